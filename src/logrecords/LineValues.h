@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace velmorant {
+
+// The values one log line yields. Field names are the engine's short label names.
+struct LineValues {
+    // Time of the record; kept across lines until the next "시간:" label.
+    QString hh;
+    QString mm;
+    QString ss;
+    QString logtime;
+
+    // Value fields, zeroed at the start of every line.
+    qint64 real_now = 0;
+    qint32 m1 = 0; // low
+    qint32 m2 = 0; // open
+    qint32 s1 = 0; // close
+    qint32 s2 = 0; // high
+    float middlevalue = 0;
+    float newBaesu = 0;
+    float jnAng = 0;
+    float meRatio = 0;
+    float Silmin = 0;
+    float sunMedo = 0;
+    float Ang8 = 0;
+    float proRatio = 0;
+    float tmpReal3 = 0;
+
+    // Rank and symbol flag levels: the flag's fixed level when set, else 0.
+    float baehap = 0;
+    float silhap = 0;
+    float HoSRatio = 0;
+    float HoGetRatio = 0;
+    float amtRatio = 0;
+    float Ang5 = 0;
+    float Ang3 = 0;
+    float Ang1 = 0;
+    float Ang6 = 0;
+    float Ang9 = 0;
+    float Ang2 = 0;
+    float Ang10 = 0;
+    float Ang11 = 0;
+    float Ang7 = 0;
+    QString simboljang;
+    float ja1 = 0;
+    float da1 = 0;
+
+    // The fields the replay zeroes at the head of every line: the current
+    // price and the eight ratios and check-line numbers.
+    void zeroLineHead();
+};
+
+} // namespace velmorant

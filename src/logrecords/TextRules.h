@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <optional>
+
+namespace velmorant {
+
+// The up to `count` characters that follow the first occurrence of `label` in
+// `line` (exact, case-sensitive); nothing when the label does not occur.
+std::optional<QStringView> LabelWindow(QStringView line, QStringView label, qsizetype count);
+
+// The pieces of a text cut at every separator, empty pieces kept; an empty text
+// has no pieces. Pieces are views into the text handed to SplitText.
+class SplitPieces {
+public:
+    qsizetype size() const { return m_pieces.size(); }
+    // Throws RangeError when the piece is not there.
+    QStringView piece(qsizetype index) const;
+
+private:
+    friend SplitPieces SplitText(QStringView text, QChar separator);
+    QVarLengthArray<QStringView, 16> m_pieces;
+};
+
+SplitPieces SplitText(QStringView text, QChar separator);
+
+// Removes every ",", then "+", "-", "%", ":", ";", "●", "◆", then every space.
+QString DelComma(QStringView text);
+
+// Integer conversions: optional leading spaces, optional sign, decimal digits,
+// or a hexadecimal number after "$", "x", "X", "0x" or "0X"; the value must fit.
+// The Parse forms throw ConversionError, the TryParse forms return nothing.
+qint32 ParseInt32(QStringView text);
+qint64 ParseInt64(QStringView text);
+std::optional<qint32> TryParseInt32(QStringView text);
+
+// Decimal conversion to a 32-bit float: optional spaces, optional sign, digits with
+// at most one decimal separator, optional exponent, optional trailing spaces.
+float ParseDecimal(QStringView text, QChar decimalSeparator);
+// The lenient decimal: the same form, nothing for any text that does not convert.
+std::optional<float> TryParseDecimal(QStringView text, QChar decimalSeparator);
+
+} // namespace velmorant
