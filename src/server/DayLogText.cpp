@@ -1,10 +1,9 @@
 #include "DayLogText.h"
 
 #include <QStringDecoder>
-
-#include <iconv.h>
-
+#include <QSysInfo>
 #include <cerrno>
+#include <iconv.h>
 #include <memory>
 
 namespace velmorant {
@@ -35,7 +34,8 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, bo
     return text;
 }
 
-struct IconvDeleter {
+struct IconvDeleter
+{
     void operator()(void *cd) const { iconv_close(static_cast<iconv_t>(cd)); }
 };
 
