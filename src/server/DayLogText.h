@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +19,8 @@ enum class DayLogEncoding {
 
 // A day log as text lines. The text is held once; each line is an (offset, length)
 // span into it, so a log of millions of lines costs no per-line string objects.
-class DayLogText {
+class DayLogText
+{
 public:
     DayLogText() = default;
 
@@ -41,7 +41,8 @@ public:
     const QString &text() const { return m_text; }
 
 private:
-    struct Span {
+    struct Span
+    {
         qsizetype offset;
         qsizetype length;
     };
