@@ -51,6 +51,12 @@ struct LineValues {
     // The fields the replay zeroes at the head of every line: the current
     // price and the eight ratios and check-line numbers.
     void zeroLineHead();
+    // What the value reader zeroes before it reads a line: every numeric value
+    // field, with ja1 and da1. The time texts are kept.
+    void zeroValueFields();
+    // What the rank and symbol reader clears before it reads a line: the fourteen
+    // flag levels and simboljang (whose buffer is kept for the next line).
+    void zeroRankAndSymbolFields();
 };
 
 } // namespace velmorant

@@ -9,6 +9,10 @@
 
 namespace velmorant {
 
+// Position of the first occurrence of `label` in `text` (exact, case-sensitive),
+// or -1. Looks for one character of the label first, since labels are rare in a line.
+qsizetype FindLabel(QStringView text, QStringView label);
+
 // The up to `count` characters that follow the first occurrence of `label` in
 // `line` (exact, case-sensitive); nothing when the label does not occur.
 std::optional<QStringView> LabelWindow(QStringView line, QStringView label, qsizetype count);
@@ -28,8 +32,14 @@ private:
 
 SplitPieces SplitText(QStringView text, QChar separator);
 
+// Piece `index` of SplitText(text, separator), found without building the list;
+// nothing when the piece is not there.
+std::optional<QStringView> NthPiece(QStringView text, QChar separator, qsizetype index);
+
 // Removes every ",", then "+", "-", "%", ":", ";", "●", "◆", then every space.
 QString DelComma(QStringView text);
+// The same clean-up into a caller's buffer, for readers that must not allocate.
+void DelCommaInto(QStringView text, QVarLengthArray<char16_t, 32> &out);
 
 // Integer conversions: optional leading spaces, optional sign, decimal digits,
 // or a hexadecimal number after "$", "x", "X", "0x" or "0X"; the value must fit.
@@ -37,6 +47,7 @@ QString DelComma(QStringView text);
 qint32 ParseInt32(QStringView text);
 qint64 ParseInt64(QStringView text);
 std::optional<qint32> TryParseInt32(QStringView text);
+std::optional<qint64> TryParseInt64(QStringView text);
 
 // Decimal conversion to a 32-bit float: optional spaces, optional sign, digits with
 // at most one decimal separator, optional exponent, optional trailing spaces.

@@ -1,0 +1,69 @@
+#include "app/FileListBox.h"
+
+#include <QDir>
+#include <QStyledItemDelegate>
+
+namespace velmorant {
+
+namespace {
+
+class FixedRowHeightDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(FileListBox::kItemHeight);
+        return size;
+    }
+};
+
+} // namespace
+
+FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setItemDelegate(new FixedRowHeightDelegate(this));
+}
+
+void FileListBox::addItem(const QString &name)
+{
+    // Binary search for the first item that sorts after name, ignoring case.
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (QString::compare(item(mid)->text(), name, Qt::CaseInsensitive) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    insertItem(low, name);
+}
+
+void FileListBox::addItems(const QStringList &names)
+{
+    for (const QString &name : names)
+        addItem(name);
+}
+
+void FileListBox::fillFromFolder(const QDir &folder, const QString &mask)
+{
+    clear();
+    // Matching ignores case, as the file system the names come from does.
+    addItems(folder.entryList({mask}, QDir::Files, QDir::NoSort));
+}
+
+QStringList FileListBox::names() const
+{
+    QStringList result;
+    result.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        result.append(item(row)->text());
+    return result;
+}
+
+} // namespace velmorant

@@ -1,0 +1,31 @@
+// The list of day-log names: kept in ascending order ignoring case, single selection,
+// first filled with the matching names of a folder.
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+
+class QDir;
+
+namespace velmorant {
+
+class FileListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kItemHeight = 13;
+
+    explicit FileListBox(QWidget *parent = nullptr);
+
+    // Inserts a name at its sorted place (ties go after their equals).
+    void addItem(const QString &name);
+    void addItems(const QStringList &names);
+
+    // Replaces the list with the names in folder that match mask (a "*.log" pattern).
+    void fillFromFolder(const QDir &folder, const QString &mask);
+
+    QStringList names() const;
+};
+
+} // namespace velmorant

@@ -1,0 +1,196 @@
+#include "app/MainForm.h"
+
+#include "app/FileListBox.h"
+#include "app/HandlerActivity.h"
+#include "app/KeyRouting.h"
+#include "app/MessageBox.h"
+#include "app/NoticePanel.h"
+#include "app/ProgramState.h"
+#include "app/RunControls.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <exception>
+#include <qcustomplot.h>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant {
+
+Tmain_Form::Tmain_Form(QWidget *parent)
+    : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
+      m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers()))
+{
+    setObjectName(u"main_Form"_s);
+    setWindowTitle(u"Velmorant Viewer"_s);
+    connectHandlers();
+    FormCreate();
+}
+
+Tmain_Form::~Tmain_Form()
+{
+    // The children outlive this part of the window; nothing may call back into it.
+    delete m_escapeWatcher;
+    Chart8->removeEventFilter(this);
+}
+
+void Tmain_Form::connectHandlers()
+{
+    connect(Button1, &QPushButton::clicked, this, &Tmain_Form::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Tmain_Form::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &Tmain_Form::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &Tmain_Form::Button4Click);
+    connect(Button93, &QPushButton::clicked, this, &Tmain_Form::Button93Click);
+    connect(Splitter1, &QSplitter::splitterMoved, this, &Tmain_Form::onSplitterDragged);
+
+    // The four controls whose key presses reach FormKeyPress; the containers keep other
+    // controls' keys from bubbling up to the window.
+    m_escapeWatcher =
+        new KeyPressWatcher([this](const QKeyEvent &event) { FormKeyPress(event); }, this);
+    const std::initializer_list<QObject *> escapeTargets{this, Chart8, FileListBox1, Button2};
+    for (QObject *target : escapeTargets)
+        m_escapeWatcher->watch(target);
+    auto *stop = new KeyPropagationStop(this);
+    stop->stopAt(Panel82);
+    stop->stopAt(Panel85);
+
+    Chart8->installEventFilter(this); // its resizes move the pause button
+}
+
+void Tmain_Form::FormCreate()
+{
+    // The chart fills what the file pane and the splitter leave; there is no grid widget,
+    // the grouping store is plain data.
+    setFilePanelWidth(layout::kFilePanelWidth);
+    FormResize();
+}
+
+void Tmain_Form::FormResize()
+{
+    const QPoint chartTopLeft = Chart8->mapTo(Panel82, QPoint(0, 0));
+    Button2->move(chartTopLeft + layout::kPauseButtonOffset);
+}
+
+void Tmain_Form::FormKeyPress(const QKeyEvent &event)
+{
+    m_runControls->FormKeyPress(event);
+}
+
+int Tmain_Form::filePanelWidth() const
+{
+    return Splitter1->sizes().value(0);
+}
+
+void Tmain_Form::setFilePanelWidth(int width)
+{
+    const int total = Splitter1->width() - Splitter1->handleWidth();
+    Splitter1->setSizes({width, std::max(total - width, 1)});
+}
+
+void Tmain_Form::onSplitterDragged()
+{
+    // A pane dragged below the minimum snaps shut; the window then keeps one pixel of it.
+    if (filePanelWidth() < layout::kSplitterMinPane)
+        setFilePanelWidth(0);
+    Splitter1Moved();
+}
+
+void Tmain_Form::Splitter1Moved()
+{
+    if (filePanelWidth() < 2)
+        setFilePanelWidth(1);
+}
+
+void Tmain_Form::ShowNotice(const QString &text, int ms)
+{
+    Panel47->ShowNotice(text, ms);
+}
+
+void Tmain_Form::ShowMessage(const QString &text)
+{
+    velmorant::ShowMessage(this, text);
+}
+
+void Tmain_Form::setButton3ClickHandler(ClickHandler handler)
+{
+    m_button3Handler = std::move(handler);
+}
+
+void Tmain_Form::setButton93ClickHandler(ClickHandler handler)
+{
+    m_button93Handler = std::move(handler);
+}
+
+void Tmain_Form::runClickHandler(const ClickHandler &handler)
+{
+    if (!handler)
+        return;
+    ActiveHandlerGuard running;
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        // Errors nobody caught are shown with their own text, and the window goes on.
+        velmorant::ShowErrorMessage(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void Tmain_Form::Button1Click()
+{
+    m_runControls->Button1Click();
+}
+
+void Tmain_Form::Button2Click()
+{
+    m_runControls->Button2Click();
+}
+
+void Tmain_Form::Button3Click()
+{
+    if (FTP_Tag == 0) {
+        ShowMessage(u"서버 접속후 챠트실행을 해주세요."_s);
+        return;
+    }
+    runClickHandler(m_button3Handler);
+}
+
+void Tmain_Form::Button4Click()
+{
+    m_runControls->Button4Click();
+}
+
+void Tmain_Form::Button93Click()
+{
+    runClickHandler(m_button93Handler);
+}
+
+void Tmain_Form::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void Tmain_Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormResize();
+}
+
+void Tmain_Form::closeEvent(QCloseEvent *event)
+{
+    if (m_runControls->refuseCloseWhileRunning()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool Tmain_Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Chart8 && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        FormResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velmorant

@@ -1,0 +1,69 @@
+// The main window: wires the controls of the layout to the notice, the message box and the
+// run controls. Its handlers carry the names of the window layout.
+#pragma once
+
+#include "app/MainFormControls.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+
+namespace velmorant {
+
+class KeyPressWatcher;
+class RunControls;
+
+class Tmain_Form : public QWidget, public MainFormControls
+{
+    Q_OBJECT
+public:
+    explicit Tmain_Form(QWidget *parent = nullptr);
+    ~Tmain_Form() override;
+
+    // Shows text in the centred notice for ms milliseconds while the queue keeps flowing.
+    void ShowNotice(const QString &text, int ms);
+    // The modal box with one OK button, centred on the screen.
+    void ShowMessage(const QString &text);
+
+    int filePanelWidth() const;
+    void setFilePanelWidth(int width);
+
+    // The bodies of the chart and server buttons, plugged in by the replay and the server
+    // listing. They run as active handlers: closing the window meanwhile becomes an exit
+    // that waits for them. An error they let escape is shown with its own text.
+    using ClickHandler = std::function<void()>;
+    void setButton3ClickHandler(ClickHandler handler);
+    void setButton93ClickHandler(ClickHandler handler);
+
+    RunControls &runControls() { return *m_runControls; }
+
+    void FormCreate();
+    void FormResize();
+    void FormKeyPress(const QKeyEvent &event);
+    void Splitter1Moved();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button93Click();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectHandlers();
+    void onSplitterDragged();
+    void runClickHandler(const ClickHandler &handler);
+
+    std::unique_ptr<RunControls> m_runControls;
+    KeyPressWatcher *m_escapeWatcher = nullptr;
+    ClickHandler m_button3Handler;
+    ClickHandler m_button93Handler;
+};
+
+} // namespace velmorant

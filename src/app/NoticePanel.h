@@ -1,0 +1,34 @@
+// The centred notice: a panel that shows a short text for a given time while the window
+// keeps working, then hides and empties itself.
+#pragma once
+
+#include <QLabel>
+#include <QSize>
+#include <functional>
+
+namespace velmorant {
+
+class NoticePanel : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 250;
+    static constexpr int kHeight = 50;
+
+    explicit NoticePanel(QWidget *parent = nullptr);
+
+    // The size the geometry is computed from; the primary screen's unless replaced.
+    void setScreenSizeSource(std::function<QSize()> source);
+
+    // Shows text for ms milliseconds, pumping the queue meanwhile. A notice started inside
+    // another's wait takes the panel over, and the first wait to end hides it.
+    void ShowNotice(const QString &text, int ms);
+
+    // Where the panel stands for a screen of the given size, in its parent's coordinates.
+    static QRect geometryFor(QSize screen);
+
+private:
+    std::function<QSize()> m_screenSize;
+};
+
+} // namespace velmorant

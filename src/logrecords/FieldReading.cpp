@@ -1,0 +1,50 @@
+#include "FieldReading.h"
+
+#include "RecordErrors.h"
+#include "TextRules.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant::fieldreading {
+
+namespace {
+
+QString labelled(QStringView label, const QString &what)
+{
+    return u"\""_s + label + u"\": "_s + what;
+}
+
+} // namespace
+
+QStringView RequirePiece(QStringView window, QChar separator, qsizetype index, QStringView label)
+{
+    if (const auto piece = NthPiece(window, separator, index))
+        return *piece;
+    throw RangeError(
+        labelled(label, u"no piece "_s + QString::number(index) + u" in \""_s + window + u"\""_s));
+}
+
+float RequireDecimal(QStringView text, QStringView label, const NumberFormat &format)
+{
+    try {
+        return ParseDecimal(text, format.decimalSeparator);
+    } catch (const ConversionError &error) {
+        throw ConversionError(labelled(label, error.reason()));
+    }
+}
+
+qint32 RequireInt32(QStringView text, QStringView label)
+{
+    if (const auto value = TryParseInt32(text))
+        return *value;
+    throw ConversionError(labelled(label, u"\""_s + text + u"\" is not a 32-bit integer"_s));
+}
+
+qint64 RequireInt64(QStringView text, QStringView label)
+{
+    if (const auto value = TryParseInt64(text))
+        return *value;
+    throw ConversionError(labelled(label, u"\""_s + text + u"\" is not a 64-bit integer"_s));
+}
+
+} // namespace velmorant::fieldreading

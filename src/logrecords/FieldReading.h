@@ -1,0 +1,45 @@
+#pragma once
+
+// Helpers shared by the two line readers: pieces and numbers that must be there,
+// with errors that name the label and the text they came from.
+
+#include "NumberFormat.h"
+#include "TextRules.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace velmorant::fieldreading {
+
+// Piece `index` of `window` cut at `separator`; a RangeError naming `label` when it
+// is not there.
+QStringView RequirePiece(QStringView window, QChar separator, qsizetype index, QStringView label);
+
+// The decimal conversion, with a ConversionError naming `label` on failure.
+float RequireDecimal(QStringView text, QStringView label, const NumberFormat &format);
+
+// The 32- and 64-bit integer conversions, with a ConversionError naming `label`.
+qint32 RequireInt32(QStringView text, QStringView label);
+qint64 RequireInt64(QStringView text, QStringView label);
+
+// Whether `text` holds `word` (exact, case-sensitive).
+inline bool Holds(QStringView text, QStringView word)
+{
+    return FindLabel(text, word) >= 0;
+}
+
+// The larger of the two replaced by the cap; values below it, negative ones
+// included, stay as they are.
+inline float CappedAt(float value, float cap)
+{
+    return value > cap ? cap : value;
+}
+
+// Replaces `target` by `text`, keeping the buffer it already has.
+inline void AssignKeepingCapacity(QString &target, QStringView text)
+{
+    target.resize(0);
+    target.append(text);
+}
+
+} // namespace velmorant::fieldreading

@@ -1,0 +1,229 @@
+// Integer and decimal conversions of log text. Neither depends on the process
+// locale: the decimal separator is handed in, and the digits are read here or by
+// std::from_chars, which always follows the "C" rules.
+#include "RecordErrors.h"
+#include "TextRules.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant {
+
+namespace {
+
+int digitValue(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (base == 16) {
+        if (u >= u'a' && u <= u'f')
+            return u - u'a' + 10;
+        if (u >= u'A' && u <= u'F')
+            return u - u'A' + 10;
+    }
+    return -1;
+}
+
+// A sign stands in front of the hexadecimal prefix ("-$1F" is -31, "-0x10" is -16),
+// and hexadecimal digits give the magnitude, so "$80000000" does not fit 32 bits
+// while "-$80000000" is the smallest 32-bit value. Nothing wraps around.
+template <typename Int> std::optional<Int> parseInteger(QStringView text)
+{
+    using Magnitude = std::make_unsigned_t<Int>;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == n)
+        return std::nullopt;
+
+    const Magnitude limit =
+        static_cast<Magnitude>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
+    Magnitude magnitude = 0;
+    for (; i < n; ++i) {
+        const int digit = digitValue(text[i], base);
+        if (digit < 0)
+            return std::nullopt;
+        if (magnitude > (limit - static_cast<Magnitude>(digit)) / static_cast<Magnitude>(base))
+            return std::nullopt;
+        magnitude = magnitude * static_cast<Magnitude>(base) + static_cast<Magnitude>(digit);
+    }
+    // Unsigned to signed is modular, so the negated magnitude lands on the right value.
+    return static_cast<Int>(negative ? Magnitude(0) - magnitude : magnitude);
+}
+
+QString quoted(QStringView text)
+{
+    return u"\""_s + text + u"\""_s;
+}
+
+enum class DecimalResult { Converted, NotANumber, OutOfRange };
+
+// Checks the accepted form and hands a "C"-form copy to std::from_chars. Values too
+// large for a 32-bit float are out of range; values too small for it become zero.
+DecimalResult parseDecimal(QStringView text, QChar separator, float &value)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i] == u' ')
+        ++i;
+
+    QVarLengthArray<char, 64> buffer;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            buffer.append('-');
+        ++i;
+    }
+
+    // Order of magnitude of the first significant digit, to tell an overflow from an
+    // underflow when from_chars reports a value out of range.
+    qint64 significantIntegerDigits = 0;
+    qint64 fractionLeadingZeros = 0;
+    bool seenNonZero = false;
+    bool seenSeparator = false;
+    bool pointPending = false; // written only once a digit follows it
+    qsizetype digits = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (pointPending) {
+                buffer.append('.');
+                pointPending = false;
+            }
+            ++digits;
+            if (c != u'0')
+                seenNonZero = true;
+            if (!seenSeparator && seenNonZero)
+                ++significantIntegerDigits;
+            else if (seenSeparator && !seenNonZero)
+                ++fractionLeadingZeros;
+            buffer.append(static_cast<char>(c));
+        } else if (text[i] == separator && !seenSeparator) {
+            seenSeparator = true;
+            pointPending = true;
+            if (digits == 0)
+                buffer.append('0'); // from_chars wants a digit in front of the point
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return DecimalResult::NotANumber;
+
+    qint64 exponent = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            negativeExponent = text[i] == u'-';
+            ++i;
+        }
+        qsizetype exponentDigits = 0;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            ++exponentDigits;
+            // Saturate far beyond any float exponent; the value is out of range or zero anyway.
+            exponent = std::min<qint64>(exponent * 10 + (text[i].unicode() - u'0'), 1'000'000'000);
+        }
+        if (exponentDigits == 0)
+            return DecimalResult::NotANumber;
+        if (negativeExponent)
+            exponent = -exponent;
+        buffer.append('e');
+        char exponentText[24];
+        const auto written =
+            std::to_chars(exponentText, exponentText + sizeof exponentText, exponent);
+        buffer.append(exponentText, written.ptr - exponentText);
+    }
+
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i != n)
+        return DecimalResult::NotANumber;
+
+    float parsed = 0;
+    const char *first = buffer.constData();
+    const char *last = first + buffer.size();
+    const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (error == std::errc() && end == last) {
+        value = parsed;
+        return DecimalResult::Converted;
+    }
+    if (error != std::errc::result_out_of_range || end != last)
+        return DecimalResult::NotANumber;
+
+    const qint64 magnitude = significantIntegerDigits > 0 ? significantIntegerDigits - 1 + exponent
+                                                          : exponent - fractionLeadingZeros - 1;
+    if (magnitude >= 0)
+        return DecimalResult::OutOfRange;
+    value = buffer.front() == '-' ? -0.0f : 0.0f;
+    return DecimalResult::Converted;
+}
+
+} // namespace
+
+std::optional<qint32> TryParseInt32(QStringView text)
+{
+    return parseInteger<qint32>(text);
+}
+
+std::optional<qint64> TryParseInt64(QStringView text)
+{
+    return parseInteger<qint64>(text);
+}
+
+qint32 ParseInt32(QStringView text)
+{
+    if (const auto value = parseInteger<qint32>(text))
+        return *value;
+    throw ConversionError(quoted(text) + u" is not a 32-bit integer"_s);
+}
+
+qint64 ParseInt64(QStringView text)
+{
+    if (const auto value = parseInteger<qint64>(text))
+        return *value;
+    throw ConversionError(quoted(text) + u" is not a 64-bit integer"_s);
+}
+
+float ParseDecimal(QStringView text, QChar decimalSeparator)
+{
+    float value = 0;
+    switch (parseDecimal(text, decimalSeparator, value)) {
+    case DecimalResult::Converted:
+        return value;
+    case DecimalResult::OutOfRange:
+        throw ConversionError(quoted(text) + u" is out of the 32-bit float range"_s);
+    case DecimalResult::NotANumber:
+        break;
+    }
+    throw ConversionError(quoted(text) + u" is not a decimal number"_s);
+}
+
+std::optional<float> TryParseDecimal(QStringView text, QChar decimalSeparator)
+{
+    float value = 0;
+    if (parseDecimal(text, decimalSeparator, value) == DecimalResult::Converted)
+        return value;
+    return std::nullopt;
+}
+
+} // namespace velmorant

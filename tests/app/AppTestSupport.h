@@ -1,0 +1,63 @@
+// Shared helpers of the window tests: a fresh main window per test, a clean program state,
+// synthetic mouse drags on the splitter and a watcher that answers modal boxes.
+#pragma once
+
+#include "app/MainForm.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QSplitter;
+
+namespace velmorant::testing {
+
+// Listbreak "0", FTP_Tag 0, no pending end of the program.
+void resetProgramState();
+
+// A maximized main window, shown and exposed, whose end-of-program action only counts.
+class MainFormFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<Tmain_Form> form;
+    int endProgramCalls = 0;
+};
+
+// Drags the splitter's handle so that the first pane becomes width pixels wide, with
+// press, move and release events as a mouse would send them.
+void dragSplitterTo(QSplitter &splitter, int width);
+
+// What a modal message box showed before the watcher pressed its OK button.
+struct SeenBox
+{
+    bool seen = false;
+    QString text;
+    QString title;
+    int buttonCount = 0;
+    bool hasOk = false;
+    bool applicationModal = false;
+    QRect frame;
+};
+
+// Waits (on real time, up to a few seconds) for the next modal message box, records it and
+// closes it with OK. Start it before the code that opens the box.
+class ModalBoxAnswerer
+{
+public:
+    ModalBoxAnswerer();
+    ~ModalBoxAnswerer();
+    const SeenBox &box() const { return *m_seen; }
+
+private:
+    std::shared_ptr<SeenBox> m_seen;
+    QPointer<QObject> m_timer;
+};
+
+} // namespace velmorant::testing

@@ -1,0 +1,116 @@
+// The responsive wait: it lasts at least its time, pumps the queue at least once, keeps
+// events flowing while it waits and does not spin the processor.
+#include "app/Clock.h"
+#include "app/DelayMS.h"
+#include "app/HandlerActivity.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <climits>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace velmorant {
+namespace {
+
+class PumpsOnce : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(PumpsOnce, DeliversAPostedEventEvenWithoutTimeToWait)
+{
+    bool delivered = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    QElapsedTimer took;
+    took.start();
+    DelayMS(GetParam());
+    EXPECT_TRUE(delivered);
+    EXPECT_LT(took.elapsed(), 1000) << "no time to wait means no waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(NoTime, PumpsOnce, ::testing::Values(0, -1, -1000, INT_MIN));
+
+struct VirtualWait
+{
+    qint64 start;
+    int ms;
+};
+
+class WaitsAtLeast : public ::testing::TestWithParam<VirtualWait>
+{
+};
+
+TEST_P(WaitsAtLeast, ItsTimeOnTheClock)
+{
+    VirtualClock clock(GetParam().start);
+    ScopedDelayClock useClock(clock);
+    DelayMS(GetParam().ms);
+    EXPECT_GE(clock.nowMs() - GetParam().start, GetParam().ms);
+    EXPECT_LE(clock.nowMs() - GetParam().start, qint64{GetParam().ms} + 1);
+}
+
+// A start just before 2^32 milliseconds: a 32-bit tick count would wrap inside the wait.
+INSTANTIATE_TEST_SUITE_P(Times, WaitsAtLeast,
+                         ::testing::Values(VirtualWait{0, 1}, VirtualWait{0, 1000},
+                                           VirtualWait{500, 2000},
+                                           VirtualWait{4294967295LL - 10, 100},
+                                           VirtualWait{0, INT_MAX}));
+
+TEST(DelayMS, EventsArrivingDuringTheWaitAreHandledBeforeItEnds)
+{
+    VirtualClock clock;
+    ScopedDelayClock useClock(clock);
+    qint64 handledAt = -1;
+    clock.postAt(700, [&] { handledAt = clock.nowMs(); });
+    DelayMS(2000);
+    EXPECT_EQ(handledAt, 700);
+    EXPECT_GE(clock.nowMs(), 2000);
+}
+
+TEST(DelayMS, CountsAsARunningHandlerWhileItWaits)
+{
+    VirtualClock clock;
+    ScopedDelayClock useClock(clock);
+    bool activeInside = false;
+    clock.postAt(10, [&] { activeInside = activeHandlers().isActive(); });
+    ASSERT_FALSE(activeHandlers().isActive());
+    DelayMS(100);
+    EXPECT_TRUE(activeInside);
+    EXPECT_FALSE(activeHandlers().isActive());
+}
+
+TEST(DelayMSRealClock, WaitsAtLeastItsTimeAndHandlesTimersMeanwhile)
+{
+    bool fired = false;
+    QTimer::singleShot(10, QCoreApplication::instance(), [&fired] { fired = true; });
+    QElapsedTimer took;
+    took.start();
+    DelayMS(60);
+    EXPECT_GE(took.elapsed(), 60);
+    EXPECT_TRUE(fired);
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST(DelayMSRealClock, SleepsBetweenPassesInsteadOfSpinning)
+{
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    DelayMS(400);
+    const double cpu = cpuSeconds() - cpuBefore;
+    const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
+    // A spinning wait burns a whole core for the full time.
+    EXPECT_LT(cpu, 0.25 * seconds) << "cpu " << cpu << " s over " << seconds << " s";
+}
+
+} // namespace
+} // namespace velmorant
