@@ -1,0 +1,89 @@
+#include "RecordingChart.h"
+
+#include <stdexcept>
+
+namespace velmorant {
+
+template <typename Item> void RecordingChart::append(Track<Item> &track, Item &&item)
+{
+    if (m_retention == Retention::LastPointOnly)
+        track.kept.clear();
+    track.kept.push_back(std::move(item));
+    ++track.count;
+}
+
+template <typename Item> Item *RecordingChart::find(Track<Item> &track, qsizetype index)
+{
+    // The kept items are the last ones added.
+    const qsizetype firstKept = track.count - static_cast<qsizetype>(track.kept.size());
+    if (index < firstKept || index >= track.count)
+        return nullptr;
+    return &track.kept[static_cast<std::size_t>(index - firstKept)];
+}
+
+void RecordingChart::clearSeries(Series series)
+{
+    if (series == Series::Series13) {
+        m_candles = {};
+        return;
+    }
+    m_points[slot(series)] = {};
+}
+
+void RecordingChart::addCandle(QTime time, double open, double high, double low, double close)
+{
+    Candle candle;
+    candle.x = static_cast<double>(m_candles.count);
+    candle.time = time;
+    candle.open = open;
+    candle.high = high;
+    candle.low = low;
+    candle.close = close;
+    candle.label = time.toString(QStringLiteral("HH:mm:ss"));
+    append(m_candles, std::move(candle));
+}
+
+qsizetype RecordingChart::pointCount(Series series) const
+{
+    return series == Series::Series13 ? m_candles.count : m_points[slot(series)].count;
+}
+
+void RecordingChart::setPointLabel(Series series, qsizetype index, const QString &label)
+{
+    if (series == Series::Series13) {
+        Candle *candle = find(m_candles, index);
+        if (!candle)
+            throw std::out_of_range("no such candle");
+        candle->label = label;
+        return;
+    }
+    Point *point = find(m_points[slot(series)], index);
+    if (!point)
+        throw std::out_of_range("no such point");
+    point->label = label;
+}
+
+void RecordingChart::addPoint(Series series, double x, double y, const QString &label)
+{
+    if (series == Series::Series13)
+        throw std::invalid_argument("Series13 takes candles only");
+    append(m_points[slot(series)], Point{x, y, label});
+}
+
+const std::vector<RecordingChart::Point> &RecordingChart::points(Series series) const
+{
+    return m_points[slot(series)].kept;
+}
+
+const RecordingChart::Candle *RecordingChart::lastCandle() const
+{
+    return m_candles.kept.empty() ? nullptr : &m_candles.kept.back();
+}
+
+const RecordingChart::Point *RecordingChart::lastPoint(Series series) const
+{
+    const std::vector<Point> &kept = m_points[slot(series)].kept;
+    return kept.empty() ? nullptr : &kept.back();
+}
+
+} // namespace velmorant

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Chart.h"
+
+#include <array>
+#include <vector>
+
+namespace velmorant {
+
+// A chart without a window: it records what the replay puts on it, for tests and
+// the command-line tools. It keeps every point, or, for long headless runs, only
+// each series' last point (the counts stay exact either way).
+class RecordingChart final : public Chart
+{
+public:
+    enum class Retention { AllPoints, LastPointOnly };
+
+    struct Point
+    {
+        double x = 0;
+        double y = 0;
+        QString label;
+    };
+    struct Candle
+    {
+        double x = 0;
+        QTime time;
+        double open = 0;
+        double high = 0;
+        double low = 0;
+        double close = 0;
+        QString label;
+    };
+
+    explicit RecordingChart(Retention retention = Retention::AllPoints) : m_retention(retention) {}
+
+    QString titleText() const override { return m_title; }
+    void setTitleText(const QString &text) override { m_title = text; }
+    void setTitleVisible(bool visible) override { m_titleVisible = visible; }
+    void setEnabled(bool enabled) override { m_enabled = enabled; }
+    void clearSeries(Series series) override;
+    void addCandle(QTime time, double open, double high, double low, double close) override;
+    qsizetype pointCount(Series series) const override;
+    // Throws std::out_of_range for a point that is not there (or no longer kept).
+    void setPointLabel(Series series, qsizetype index, const QString &label) override;
+    // Throws std::invalid_argument for Series13, which takes candles only.
+    void addPoint(Series series, double x, double y, const QString &label) override;
+    using Chart::addPoint;
+
+    bool titleVisible() const { return m_titleVisible; }
+    bool enabled() const { return m_enabled; }
+
+    // The kept candles and points (all of them with Retention::AllPoints).
+    const std::vector<Candle> &candles() const { return m_candles.kept; }
+    const std::vector<Point> &points(Series series) const;
+    // The last one added since the series was cleared, or null.
+    const Candle *lastCandle() const;
+    const Point *lastPoint(Series series) const;
+
+private:
+    template <typename Item> struct Track
+    {
+        qsizetype count = 0; // added since the last clear
+        std::vector<Item> kept;
+    };
+
+    static std::size_t slot(Series series) { return static_cast<std::size_t>(series); }
+    template <typename Item> void append(Track<Item> &track, Item &&item);
+    template <typename Item> static Item *find(Track<Item> &track, qsizetype index);
+
+    Retention m_retention;
+    QString m_title;
+    bool m_titleVisible = false;
+    bool m_enabled = true;
+    Track<Candle> m_candles;
+    std::array<Track<Point>, 33> m_points; // by series number
+};
+
+} // namespace velmorant

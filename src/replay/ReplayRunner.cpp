@@ -1,0 +1,106 @@
+#include "ReplayRunner.h"
+
+#include "PlotLine.h"
+#include "ReplayError.h"
+#include "logrecords/LineReaders.h"
+#include "logrecords/LineValues.h"
+#include "logrecords/RecordErrors.h"
+
+namespace velmorant {
+
+namespace {
+
+// The chart state between two stocks, and before the first one.
+void resetChart(Chart &chart)
+{
+    chart.setEnabled(true);
+    chart.setTitleText(QString());
+    chart.clearAllSeries();
+}
+
+class StockReplay
+{
+public:
+    StockReplay(Chart &chart, ReplayControl &control, const NumberFormat &format)
+        : m_chart(chart), m_control(control), m_format(format)
+    {
+    }
+
+    // One row's reading and plotting, after its head. `lineNumber` names the line
+    // in errors (0 for an empty row, which cannot fail).
+    void readAndPlot(QStringView text, qsizetype lineNumber)
+    {
+        m_values.zeroLineHead();
+        try {
+            QString title = m_chart.titleText();
+            const QString before = title;
+            ReadValueFields(text, m_control.selectedFileName(), title, m_values, m_format);
+            if (title != before)
+                m_chart.setTitleText(title);
+            ReadRankAndSymbolFields(text, m_values, m_format);
+            PlotLine(m_values, m_chart, m_format);
+        } catch (const RecordError &error) {
+            throw ReplayError(lineNumber, error.reason());
+        }
+    }
+
+private:
+    Chart &m_chart;
+    ReplayControl &m_control;
+    const NumberFormat &m_format;
+    LineValues m_values; // run state: fresh for every run
+};
+
+} // namespace
+
+ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping, Chart &chart,
+                        ReplayControl &control, const NumberFormat &format)
+{
+    StockReplay replay(chart, control, format);
+    chart.setEnabled(true);
+    chart.setTitleText(QString());
+    chart.setTitleVisible(true);
+    chart.clearAllSeries();
+
+    const qsizetype rowCount = grouping.rowCount();
+    const qsizetype stocks = static_cast<qsizetype>(grouping.array_hoga_no.size());
+    for (qsizetype n = 0; n < stocks; ++n) {
+        const qsizetype column = grouping.array_hoga_no[static_cast<std::size_t>(n)];
+        const StockLines &stock = grouping.stocks[static_cast<std::size_t>(column)];
+        control.stockStarting(n, stock);
+        chart.setTitleText(control.selectedFileName());
+
+        const qint32 limit = control.stockLimit();
+        if (limit != 0 && limit <= n)
+            control.setStopRequested(true);
+
+        for (const qsizetype lineIndex : stock.lines) {
+            if (control.stopRequested())
+                return ReplayOutcome::Stopped;
+            control.pumpLineHead();
+            replay.readAndPlot(lines.line(lineIndex), lineIndex + 1);
+            control.afterLine();
+        }
+
+        // The rows below the stock's last line, all as one: the first in full, then
+        // the stop check of the second (see RunReplay in the header).
+        const qsizetype emptyRows = rowCount - static_cast<qsizetype>(stock.lines.size());
+        if (emptyRows > 0) {
+            if (control.stopRequested())
+                return ReplayOutcome::Stopped;
+            control.pumpLineHead();
+            replay.readAndPlot(QStringView(), 0);
+            control.afterLine();
+            if (emptyRows > 1 && control.stopRequested())
+                return ReplayOutcome::Stopped;
+        }
+
+        control.betweenStocks();
+        resetChart(chart);
+    }
+
+    control.setStopRequested(false);
+    return ReplayOutcome::Completed;
+}
+
+} // namespace velmorant

@@ -1,0 +1,191 @@
+#include "StockGrouping.h"
+
+#include "ReplayError.h"
+#include "TimeOfDay.h"
+#include "Tokens.h"
+#include "logrecords/RecordErrors.h"
+#include "logrecords/TextRules.h"
+
+#include <QHash>
+#include <QVarLengthArray>
+#include <algorithm>
+
+namespace velmorant {
+
+namespace {
+
+// Characters 2-3, 5-6 and 8-9 (counting from 1) of the first token, joined with
+// ":". Characters after the ninth are not looked at.
+using TimeText = QVarLengthArray<QChar, 16>;
+
+TimeText tokenTimeText(QStringView token)
+{
+    TimeText joined;
+    const auto appendPart = [&](qsizetype from) {
+        if (from < token.size()) {
+            const QStringView part =
+                token.sliced(from, std::min<qsizetype>(2, token.size() - from));
+            joined.append(part.data(), part.size());
+        }
+    };
+    appendPart(1);
+    joined.append(u':');
+    appendPart(4);
+    joined.append(u':');
+    appendPart(7);
+    return joined;
+}
+
+int secondOfDay(QTime time)
+{
+    return time.msecsSinceStartOfDay() / 1000;
+}
+
+// The filter box's entries, worked out again only when its text changes.
+class FilterEntries
+{
+public:
+    void update(const QString &text)
+    {
+        if (m_valid && text.size() == m_text.size() && text == m_text)
+            return;
+        m_valid = true;
+        m_text = text;
+        const QStringView trimmed = TrimBlanks(text);
+        m_filtering = !trimmed.isEmpty();
+        m_entries = trimmed.size() > 5 ? CutTokens(text) : QStringList();
+    }
+    // An empty (or blank) box takes every code.
+    bool filtering() const { return m_filtering; }
+    const QStringList &entries() const { return m_entries; }
+
+private:
+    bool m_valid = false;
+    QString m_text;
+    bool m_filtering = false;
+    QStringList m_entries;
+};
+
+// The grouping store while the pass runs: stocks by first occurrence, looked up by
+// code through a hash, so each kept line costs the same however many stocks there are.
+class StockStore
+{
+public:
+    explicit StockStore(std::vector<StockLines> &stocks) : m_stocks(stocks) {}
+
+    // Appends a line to the stock with this code, creating the stock when there is none.
+    void searchlog(QStringView jono, qsizetype lineIndex)
+    {
+        const auto found = m_index.constFind(jono);
+        if (found != m_index.constEnd()) {
+            m_stocks[static_cast<std::size_t>(*found)].lines.push_back(lineIndex);
+            return;
+        }
+        StockLines stock;
+        stock.title = jono.toString();
+        stock.lines.push_back(lineIndex);
+        m_stocks.push_back(std::move(stock));
+        // The key views the title's own characters, which stay put when the vector
+        // moves its elements (a moved QString keeps its buffer).
+        m_index.insert(QStringView(m_stocks.back().title),
+                       static_cast<qsizetype>(m_stocks.size() - 1));
+    }
+
+private:
+    std::vector<StockLines> &m_stocks;
+    QHash<QStringView, qsizetype> m_index;
+};
+
+} // namespace
+
+qsizetype StockGrouping::rowCount() const
+{
+    qsizetype longest = 1;
+    for (const StockLines &stock : stocks)
+        longest = std::max(longest, static_cast<qsizetype>(stock.lines.size()));
+    return longest;
+}
+
+void OrderStocks(StockGrouping &grouping, const std::function<void()> &pump)
+{
+    const std::size_t count = grouping.stocks.size();
+    grouping.array_hoga_int.resize(count);
+    grouping.array_hoga_no.resize(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        grouping.array_hoga_int[c] = static_cast<qint32>(grouping.stocks[c].lines.size());
+        grouping.array_hoga_no[c] = static_cast<qsizetype>(c);
+    }
+    // Exchanges on ">=": equal counts swap too, which fixes the order among them.
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            if (grouping.array_hoga_int[j] >= grouping.array_hoga_int[i]) {
+                std::swap(grouping.array_hoga_int[i], grouping.array_hoga_int[j]);
+                std::swap(grouping.array_hoga_no[i], grouping.array_hoga_no[j]);
+                if (pump)
+                    pump();
+            }
+        }
+    }
+}
+
+StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs)
+{
+    StockGrouping grouping;
+    StockStore store(grouping.stocks);
+    FilterEntries filter;
+    const auto pump = [&inputs] {
+        if (inputs.pump)
+            inputs.pump();
+    };
+
+    const qsizetype lineCount = lines.lineCount();
+    for (qsizetype index = 0; index < lineCount; ++index) {
+        pump();
+        const QStringView line = lines.line(index);
+        filter.update(inputs.filterText ? inputs.filterText() : QString());
+
+        TokenReader tokens(line);
+        const std::optional<QStringView> first = tokens.next();
+        if (!first)
+            continue;
+        // The first token's view may point into the reader, which the next call
+        // reuses: take its time text before asking for the code.
+        const TimeText timeText = tokenTimeText(*first);
+        const std::optional<QStringView> code = tokens.next();
+        if (!code)
+            continue;
+
+        int second = 0;
+        try {
+            second = secondOfDay(ParseTimeOfDay(QStringView(timeText.data(), timeText.size()),
+                                                inputs.timeSeparator));
+        } catch (const RecordError &error) {
+            throw ReplayError(index + 1, error.reason());
+        }
+        const TimeWindow window = inputs.timeWindow ? inputs.timeWindow() : TimeWindow{};
+        if (second < secondOfDay(window.from) || second > secondOfDay(window.to))
+            continue;
+
+        pump();
+        if (!TryParseInt32(*code))
+            continue;
+
+        pump();
+        if (!filter.filtering()) {
+            store.searchlog(*code, index);
+        } else {
+            for (const QString &entry : filter.entries()) {
+                if (entry == *code)
+                    store.searchlog(*code, index);
+            }
+        }
+    }
+
+    if (grouping.stocks.empty())
+        grouping.stocks.push_back(StockLines{}); // one column, empty title, count 0
+
+    OrderStocks(grouping, inputs.pump);
+    return grouping;
+}
+
+} // namespace velmorant

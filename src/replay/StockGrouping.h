@@ -1,0 +1,71 @@
+#pragma once
+
+#include "LogLinesView.h"
+
+#include <QChar>
+#include <QString>
+#include <QTime>
+#include <QtGlobal>
+#include <functional>
+#include <vector>
+
+namespace velmorant {
+
+// The time window of the grouping pass; both bounds are inclusive and compared at
+// one-second resolution.
+struct TimeWindow
+{
+    QTime from;
+    QTime to;
+};
+
+// One stock of the grouping: its code exactly as the log writes it, and the
+// indices (0-based, into the day log) of its kept lines in file order. A line
+// appears more than once when the filter names its code more than once.
+struct StockLines
+{
+    QString title;
+    std::vector<qsizetype> lines;
+};
+
+// The result of the grouping pass, counting and ordering: the stocks in the order
+// their codes first occur among the kept lines, and the replay order.
+struct StockGrouping
+{
+    // Never empty: with no kept line it holds one stock with an empty title and no
+    // lines.
+    std::vector<StockLines> stocks;
+    // Line counts, in replay order after the ordering.
+    std::vector<qint32> array_hoga_int;
+    // array_hoga_no[n] is the index into `stocks` of the stock replayed n-th.
+    std::vector<qsizetype> array_hoga_no;
+
+    // The common row count of the replay: the length of the longest stock, at least 1.
+    qsizetype rowCount() const;
+    qsizetype stockCount() const { return static_cast<qsizetype>(stocks.size()); }
+};
+
+// What the grouping pass reads while it runs. The window and the filter text are
+// asked for again for every line, so a change made meanwhile (the pickers and the
+// filter box of the window, while `pump` handles the user's input) applies to the
+// lines read after it. `pump` is called where the window's message queue is pumped.
+struct GroupingInputs
+{
+    std::function<TimeWindow()> timeWindow;
+    std::function<QString()> filterText;
+    std::function<void()> pump;
+    // The locale's time separator, used to read a line's time.
+    QChar timeSeparator = u':';
+};
+
+// The grouping pass over every line, then the counting and the ordering.
+// Reads the lines only. Throws ReplayError (with the 1-based line number) when a line
+// of two or more tokens has no readable time in its first token.
+StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs);
+
+// The ordering on its own: fills array_hoga_int and array_hoga_no from the stocks'
+// line counts, by exchanges that also swap equal counts, calling `pump` after every
+// exchange.
+void OrderStocks(StockGrouping &grouping, const std::function<void()> &pump);
+
+} // namespace velmorant

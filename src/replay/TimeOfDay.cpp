@@ -1,0 +1,54 @@
+#include "TimeOfDay.h"
+
+#include "logrecords/RecordErrors.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant {
+
+namespace {
+
+// One field of one or two ASCII digits, not above `max`.
+std::optional<int> readField(QStringView field, int max)
+{
+    if (field.isEmpty() || field.size() > 2)
+        return std::nullopt;
+    int value = 0;
+    for (QChar c : field) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value > max)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<QTime> TryParseTimeOfDay(QStringView text, QChar separator)
+{
+    const qsizetype first = text.indexOf(separator);
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype second = text.indexOf(separator, first + 1);
+    if (second < 0)
+        return std::nullopt;
+    const std::optional<int> h = readField(text.first(first), 23);
+    const std::optional<int> m = readField(text.sliced(first + 1, second - first - 1), 59);
+    const std::optional<int> s = readField(text.sliced(second + 1), 59);
+    if (!h || !m || !s)
+        return std::nullopt;
+    return QTime(*h, *m, *s);
+}
+
+QTime ParseTimeOfDay(QStringView text, QChar separator)
+{
+    if (const std::optional<QTime> time = TryParseTimeOfDay(text, separator))
+        return *time;
+    throw ConversionError(u"'%1' is not a valid time"_s.arg(text));
+}
+
+} // namespace velmorant

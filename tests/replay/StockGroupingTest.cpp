@@ -1,0 +1,267 @@
+#include "replay/StockGrouping.h"
+
+#include "TestLog.h"
+#include "replay/ReplayError.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmorant;
+using ::testing::ElementsAre;
+using velmorant::testing::TestLog;
+
+namespace {
+
+QString line(const QString &time, const QString &code, const QString &rest = u"현재가:100"_s)
+{
+    return u"[%1] %2 %3"_s.arg(time, code, rest);
+}
+
+GroupingInputs fixedInputs(QTime from, QTime to, const QString &filter)
+{
+    GroupingInputs inputs;
+    inputs.timeWindow = [from, to] { return TimeWindow{from, to}; };
+    inputs.filterText = [filter] { return filter; };
+    return inputs;
+}
+
+StockGrouping group(const TestLog &log, const QString &filter = {}, QTime from = QTime(9, 0, 0),
+                    QTime to = QTime(15, 0, 0))
+{
+    return GroupStocks(LogLinesView(log), fixedInputs(from, to, filter));
+}
+
+// Titles with their line indices, in first-occurrence order.
+std::vector<std::pair<QString, std::vector<qsizetype>>> columns(const StockGrouping &grouping)
+{
+    std::vector<std::pair<QString, std::vector<qsizetype>>> result;
+    for (const StockLines &stock : grouping.stocks)
+        result.emplace_back(stock.title, stock.lines);
+    return result;
+}
+
+using Columns = std::vector<std::pair<QString, std::vector<qsizetype>>>;
+
+TEST(StockGrouping, WindowBoundsAreInclusiveAtOneSecond)
+{
+    const TestLog log{{line(u"08:59:59.999"_s, u"005930"_s), line(u"09:00:00.000"_s, u"005930"_s),
+                       line(u"12:00:00.500"_s, u"000660"_s), line(u"15:00:00.000"_s, u"005930"_s),
+                       line(u"15:00:00.999"_s, u"005930"_s), line(u"15:00:01.000"_s, u"005930"_s)}};
+    const StockGrouping grouping = group(log);
+    EXPECT_EQ(columns(grouping), (Columns{{u"005930"_s, {1, 3, 4}}, {u"000660"_s, {2}}}));
+    EXPECT_EQ(grouping.rowCount(), 3);
+}
+
+TEST(StockGrouping, WindowBoundsIgnoreMillisecondsOfThePickers)
+{
+    const TestLog log{{line(u"10:00:00.000"_s, u"005930"_s), line(u"10:00:01.000"_s, u"005930"_s)}};
+    const StockGrouping grouping = group(log, {}, QTime(10, 0, 0, 900), QTime(10, 0, 0, 100));
+    EXPECT_EQ(columns(grouping), (Columns{{u"005930"_s, {0}}}));
+}
+
+TEST(StockGrouping, NoKeptLineLeavesOneEmptyColumn)
+{
+    const TestLog log{{line(u"10:00:00.000"_s, u"005930"_s)}};
+    const StockGrouping grouping = group(log, {}, QTime(15, 0, 0), QTime(9, 0, 0));
+    EXPECT_EQ(columns(grouping), (Columns{{QString(), {}}}));
+    EXPECT_EQ(grouping.rowCount(), 1);
+    EXPECT_THAT(grouping.array_hoga_int, ElementsAre(0));
+    EXPECT_THAT(grouping.array_hoga_no, ElementsAre(0));
+}
+
+TEST(StockGrouping, EmptyLogLeavesOneEmptyColumn)
+{
+    const StockGrouping grouping = group(TestLog{});
+    EXPECT_EQ(columns(grouping), (Columns{{QString(), {}}}));
+}
+
+struct FilterCase
+{
+    const char *name;
+    QString filter;
+    Columns expected;
+};
+
+class StockFilterTest : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+TEST_P(StockFilterTest, KeepsTheListedCodes)
+{
+    const TestLog log{{line(u"09:10:00.000"_s, u"005930"_s), line(u"09:11:00.000"_s, u"000660"_s),
+                       line(u"09:12:00.000"_s, u"A005930"_s), line(u"09:13:00.000"_s, u"005930"_s),
+                       line(u"09:14:00.000"_s, u"035720"_s)}};
+    EXPECT_EQ(columns(group(log, GetParam().filter)), GetParam().expected);
+}
+
+const Columns everyNumericCode{{u"005930"_s, {0, 3}}, {u"000660"_s, {1}}, {u"035720"_s, {4}}};
+const Columns emptyGrid{{QString(), {}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, StockFilterTest,
+    ::testing::Values(
+        FilterCase{"Empty", u""_s, everyNumericCode},
+        FilterCase{"Blank", u" \t "_s, everyNumericCode},
+        FilterCase{"TwoCodes", u"005930 000660"_s, {{u"005930"_s, {0, 3}}, {u"000660"_s, {1}}}},
+        FilterCase{"TabsAndPadding",
+                   u"\t000660\t\t005930 "_s,
+                   {{u"005930"_s, {0, 3}}, {u"000660"_s, {1}}}},
+        FilterCase{"CommaJoined", u"005930,000660"_s, emptyGrid},
+        FilterCase{"FiveCharacters", u"59300"_s, emptyGrid},
+        FilterCase{"FivePadded", u"   5930 "_s, emptyGrid},
+        FilterCase{"ShortEntryNeverMatchesLeadingZeros", u"5930 000660"_s, {{u"000660"_s, {1}}}},
+        FilterCase{"LetterCodeSkippedEvenWhenListed", u"A005930 035720"_s, {{u"035720"_s, {4}}}},
+        FilterCase{"ListedTwiceAppendsTwice", u"005930 005930"_s, {{u"005930"_s, {0, 0, 3, 3}}}},
+        FilterCase{"QuotedEntry", u"\"005930\" x"_s, {{u"005930"_s, {0, 3}}}}),
+    [](const ::testing::TestParamInfo<FilterCase> &info) { return info.param.name; });
+
+TEST(StockGrouping, CodeMustReadAsA32BitInteger)
+{
+    const TestLog log{{line(u"09:10:00.000"_s, u"0x1F"_s), line(u"09:10:01.000"_s, u"$ff"_s),
+                       line(u"09:10:02.000"_s, u"12.5"_s), line(u"09:10:03.000"_s, u"2147483647"_s),
+                       line(u"09:10:04.000"_s, u"2147483648"_s), line(u"09:10:05.000"_s, u"-7"_s),
+                       line(u"09:10:06.000"_s, u"0x1f"_s), line(u"09:10:07.000"_s, u"\"005930\""_s),
+                       line(u"09:10:08.000"_s, u"0x"_s)}};
+    // Titles are the code tokens as written: case and leading zeros kept.
+    EXPECT_EQ(columns(group(log)), (Columns{{u"0x1F"_s, {0}},
+                                            {u"$ff"_s, {1}},
+                                            {u"2147483647"_s, {3}},
+                                            {u"-7"_s, {5}},
+                                            {u"0x1f"_s, {6}},
+                                            {u"005930"_s, {7}}}));
+}
+
+TEST(StockGrouping, LinesOfOneTokenAreSkippedWithoutReadingTheirTime)
+{
+    const TestLog log{{u"=====header====="_s, u""_s, u"   "_s, line(u"09:10:00.000"_s, u"005930"_s),
+                       u"[2024-11-16]"_s}};
+    EXPECT_EQ(columns(group(log)), (Columns{{u"005930"_s, {3}}}));
+}
+
+TEST(StockGrouping, UnreadableTimeEndsThePassWithItsLineNumber)
+{
+    const TestLog log{{u"day-log"_s, line(u"09:10:00.000"_s, u"005930"_s),
+                       u"[2024-11-16 09:10:00] 005930 현재가:100"_s,
+                       line(u"09:11:00.000"_s, u"005930"_s)}};
+    try {
+        group(log);
+        FAIL() << "no error";
+    } catch (const ReplayError &error) {
+        EXPECT_EQ(error.lineNumber(), 3);
+        EXPECT_FALSE(error.reason().isEmpty());
+    }
+}
+
+TEST(StockGrouping, TimeIsReadEvenWhenTheCodeIsNotNumeric)
+{
+    const TestLog log{{u"Velmorant engine 2.1"_s}};
+    EXPECT_THROW(group(log), ReplayError);
+}
+
+TEST(StockGrouping, TimeComesFromCharactersTwoToNineOnly)
+{
+    // Characters 1, 4 and 7 are not examined; what follows the ninth is ignored.
+    const TestLog log{{u"x10a20b30xyz 005930"_s, u"x14a59b59 000660"_s, u"x15a00b01 000660"_s}};
+    EXPECT_EQ(columns(group(log)), (Columns{{u"005930"_s, {0}}, {u"000660"_s, {1}}}));
+}
+
+TEST(StockGrouping, ShortThirdFieldIsAnError)
+{
+    const TestLog log{{u"(10-20-3) 000660"_s}};
+    EXPECT_THROW(group(log), ReplayError);
+}
+
+TEST(StockGrouping, WindowAndFilterAreReadAgainForEveryLine)
+{
+    const TestLog log{{line(u"09:10:00.000"_s, u"005930"_s), line(u"09:11:00.000"_s, u"000660"_s),
+                       line(u"09:12:00.000"_s, u"005930"_s), line(u"09:13:00.000"_s, u"000660"_s)}};
+    int filterReads = 0;
+    int windowReads = 0;
+    GroupingInputs inputs;
+    // The user types a filter after the second line has been read.
+    inputs.filterText = [&filterReads] { return filterReads++ < 2 ? QString() : u"000660"_s; };
+    inputs.timeWindow = [&windowReads] {
+        ++windowReads;
+        return TimeWindow{QTime(9, 0, 0), QTime(15, 0, 0)};
+    };
+    const StockGrouping grouping = GroupStocks(LogLinesView(log), inputs);
+    EXPECT_EQ(columns(grouping), (Columns{{u"005930"_s, {0}}, {u"000660"_s, {1, 3}}}));
+    EXPECT_EQ(filterReads, 4);
+    EXPECT_EQ(windowReads, 4);
+}
+
+TEST(StockGrouping, PumpsAtEveryLineAndAfterEachPassedTest)
+{
+    const TestLog log{{u"header"_s,                            // 1 pump
+                       line(u"08:00:00.000"_s, u"005930"_s),   // 1: outside the window
+                       line(u"09:10:00.000"_s, u"A005930"_s),  // 2: not a number
+                       line(u"09:10:00.000"_s, u"005930"_s),   // 3: kept
+                       line(u"09:11:00.000"_s, u"000660"_s)}}; // 3: kept
+    int pumps = 0;
+    GroupingInputs inputs = fixedInputs(QTime(9, 0, 0), QTime(15, 0, 0), {});
+    inputs.pump = [&pumps] { ++pumps; };
+    GroupStocks(LogLinesView(log), inputs);
+    // Plus one for the exchange of the two equal counts.
+    EXPECT_EQ(pumps, 1 + 1 + 2 + 3 + 3 + 1);
+}
+
+TEST(StockGrouping, LongestStockGivesTheRowCount)
+{
+    TestLog log;
+    for (int i = 0; i < 7; ++i)
+        log.lines.append(line(u"09:10:00.000"_s, i < 5 ? u"111111"_s : u"222222"_s));
+    const StockGrouping grouping = group(log);
+    EXPECT_EQ(grouping.rowCount(), 5);
+    EXPECT_THAT(grouping.array_hoga_int, ElementsAre(5, 2));
+}
+
+struct OrderCase
+{
+    std::vector<int> counts;
+    std::vector<qsizetype> order;
+};
+
+void PrintTo(const OrderCase &c, std::ostream *os)
+{
+    *os << ::testing::PrintToString(c.counts);
+}
+
+class StockOrderTest : public ::testing::TestWithParam<OrderCase>
+{
+};
+
+TEST_P(StockOrderTest, ExchangesAlsoOnEqualCounts)
+{
+    StockGrouping grouping;
+    for (int count : GetParam().counts)
+        grouping.stocks.push_back(StockLines{u"s"_s, std::vector<qsizetype>(count, 0)});
+    OrderStocks(grouping, {});
+    EXPECT_EQ(grouping.array_hoga_no, GetParam().order);
+    std::vector<qint32> sorted(GetParam().counts.begin(), GetParam().counts.end());
+    std::sort(sorted.rbegin(), sorted.rend());
+    EXPECT_EQ(grouping.array_hoga_int, sorted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, StockOrderTest,
+                         ::testing::Values(OrderCase{{5, 5, 5}, {2, 1, 0}},
+                                           OrderCase{{7, 7, 3, 7}, {3, 1, 0, 2}},
+                                           OrderCase{{2, 2, 1, 1}, {1, 0, 3, 2}},
+                                           OrderCase{{4, 3, 2, 1}, {0, 1, 2, 3}},
+                                           OrderCase{{10, 9, 10}, {2, 0, 1}}, OrderCase{{0}, {0}}));
+
+TEST(StockGrouping, OrdersTheGroupedStocks)
+{
+    TestLog log;
+    const QStringList codes = {u"100000"_s, u"200000"_s, u"300000"_s};
+    const int counts[] = {10, 9, 10};
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < counts[c]; ++i)
+            log.lines.append(line(u"09:10:00.000"_s, codes[c]));
+    const StockGrouping grouping = group(log);
+    EXPECT_THAT(grouping.array_hoga_no, ElementsAre(2, 0, 1));
+    EXPECT_THAT(grouping.array_hoga_int, ElementsAre(10, 10, 9));
+    EXPECT_EQ(grouping.rowCount(), 10);
+}
+
+} // namespace

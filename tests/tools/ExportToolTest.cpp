@@ -1,0 +1,303 @@
+// velmorant-export and velmorant-genlog run as processes, on fixture and generated files.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ProcessResult
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProcessResult run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ProcessResult result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "did not finish: " << program.toStdString();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+ProcessResult exportTool(const QStringList &arguments)
+{
+    return run(QStringLiteral(VELMORANT_EXPORT_PATH), arguments);
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(VELMORANT_FIXTURE_DIR) + u'/' + name;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+QList<QByteArray> rows(const QByteArray &csv)
+{
+    QList<QByteArray> lines = csv.split('\n');
+    EXPECT_TRUE(lines.last().isEmpty()) << "the output ends with a line end";
+    lines.removeLast();
+    return lines;
+}
+
+// The value of one column in every data row (no quoted commas in these columns).
+QList<QByteArray> column(const QByteArray &csv, int index)
+{
+    QList<QByteArray> values;
+    const QList<QByteArray> lines = rows(csv);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        values.append(lines[i].split(',').value(index));
+    return values;
+}
+
+const QByteArray Header =
+    "stock_order,stock,step,time,open,high,low,close,resistance,ja1,da1,newBaesu,jnAng,meRatio,"
+    "sunMedo,amtRatio,baehap,silhap,tmpReal3,Ang1,Ang2,Ang7,Ang3,proRatio,Ang5,Ang6,Ang8,Ang9,"
+    "Ang10,Ang11,HoSRatio,HoGetRatio,Silmin,mark,title";
+
+TEST(ExportTool, HandMadeLogGivesTheExpectedCsv)
+{
+    const ProcessResult result =
+        exportTool({u"--name"_s, u"day \"A\",1.log"_s, fixture(u"handmade.log"_s)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, QByteArray());
+    EXPECT_EQ(result.out, readFile(fixture(u"handmade.csv"_s)));
+}
+
+TEST(ExportTool, TitleDefaultsToTheFileName)
+{
+    const ProcessResult result = exportTool({fixture(u"handmade.log"_s)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(rows(result.out).first(), Header);
+    EXPECT_EQ(column(result.out, 34).first(), "handmade.log");
+}
+
+TEST(ExportTool, WindowAndCodesSelectTheLines)
+{
+    const ProcessResult result =
+        exportTool({u"--from"_s, u"09:00:01"_s, u"--to=09:00:04"_s, u"--codes"_s,
+                    u" 222222 333333"_s, fixture(u"handmade.log"_s)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(column(result.out, 1), (QList<QByteArray>{"222222", "222222"}));
+    EXPECT_EQ(column(result.out, 0), (QList<QByteArray>{"0", "0"}));
+}
+
+TEST(ExportTool, ShortFilterTakesNothing)
+{
+    const ProcessResult result = exportTool({u"--codes"_s, u"22222"_s, fixture(u"handmade.log"_s)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, Header + '\n');
+}
+
+struct LimitCase
+{
+    const char *limit;
+    QList<QByteArray> stockOrders;
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os)
+{
+    *os << "--limit " << c.limit;
+}
+
+class ExportLimitTest : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P(ExportLimitTest, StopsAfterTheAllowedStocksWithSuccess)
+{
+    const ProcessResult result = exportTool(
+        {u"--limit"_s, QString::fromLatin1(GetParam().limit), fixture(u"handmade.log"_s)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, QByteArray());
+    EXPECT_EQ(column(result.out, 0), GetParam().stockOrders);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ExportLimitTest,
+                         ::testing::Values(LimitCase{"0", {"0", "0", "0", "1", "1"}},
+                                           LimitCase{"1", {"0", "0", "0"}},
+                                           LimitCase{"2", {"0", "0", "0", "1", "1"}},
+                                           LimitCase{"3", {"0", "0", "0", "1", "1"}},
+                                           LimitCase{"-1", {}}));
+
+TEST(ExportTool, FailingLineGivesItsNumberAfterTheRowsBeforeIt)
+{
+    const ProcessResult result = exportTool({fixture(u"error_line.log"_s)});
+    EXPECT_EQ(result.exitCode, 1);
+    const QList<QByteArray> lines = rows(result.out);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith("0,111111,0,09:00:00,100,"));
+    EXPECT_TRUE(lines[2].startsWith("0,111111,1,09:00:01,101,"));
+    EXPECT_TRUE(result.err.startsWith("velmorant-export: line 4: ")) << result.err.toStdString();
+    EXPECT_EQ(result.err.count('\n'), 1);
+    EXPECT_TRUE(result.err.endsWith('\n'));
+}
+
+TEST(ExportTool, UnreadableLineTimeFailsBeforeAnyRow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dated.log"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[09:00:00.000] 111111 \xEC\x8B\x9C\xEA\xB0\x84:090000 x\n"
+               "[2024-11-16 09:00:01] 111111 x\n");
+    file.close();
+    const ProcessResult result = exportTool({path});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, Header + '\n');
+    EXPECT_TRUE(result.err.startsWith("velmorant-export: line 2: ")) << result.err.toStdString();
+}
+
+struct UsageCase
+{
+    const char *name;
+    QStringList arguments;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ExportUsageTest : public ::testing::TestWithParam<UsageCase>
+{
+};
+
+TEST_P(ExportUsageTest, RefusesWithStatusTwo)
+{
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(u"FILE"_s, fixture(u"handmade.log"_s));
+    const ProcessResult result = exportTool(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, QByteArray());
+    EXPECT_TRUE(result.err.startsWith("velmorant-export: ")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Usage: velmorant-export"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ExportUsageTest,
+    ::testing::Values(UsageCase{"NoFile", {}}, UsageCase{"TwoFiles", {u"FILE"_s, u"FILE"_s}},
+                      UsageCase{"UnknownOption", {u"--list"_s, u"FILE"_s}},
+                      UsageCase{"MissingValue", {u"FILE"_s, u"--codes"_s}},
+                      UsageCase{"BadTime", {u"--from"_s, u"9am"_s, u"FILE"_s}},
+                      UsageCase{"TimeOutOfRange", {u"--to"_s, u"24:00:00"_s, u"FILE"_s}},
+                      UsageCase{"BadLimit", {u"--limit"_s, u"1.5"_s, u"FILE"_s}},
+                      UsageCase{"SignedSignLimit", {u"--limit"_s, u"+-1"_s, u"FILE"_s}},
+                      UsageCase{"HugeLimit", {u"--limit"_s, u"2147483648"_s, u"FILE"_s}}),
+    [](const ::testing::TestParamInfo<UsageCase> &info) { return info.param.name; });
+
+TEST(ExportTool, UnreadableFileGivesStatusTwo)
+{
+    QTemporaryDir dir;
+    for (const QString &path : {dir.filePath(u"missing.log"_s), dir.path()}) {
+        const ProcessResult result = exportTool({path});
+        EXPECT_EQ(result.exitCode, 2) << path.toStdString();
+        EXPECT_EQ(result.out, QByteArray());
+        EXPECT_TRUE(result.err.startsWith("velmorant-export: cannot read "));
+    }
+}
+
+TEST(ExportTool, OptionValuesMayStartWithADash)
+{
+    const ProcessResult result =
+        exportTool({u"--name"_s, u"-x-"_s, u"--"_s, fixture(u"handmade.log"_s)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(column(result.out, 34).first(), "-x-");
+}
+
+// Generated logs: every line the generator makes must read and plot, whatever the
+// encoding and the line ends, and the bytes depend on the options alone.
+class GeneratedLogTest : public ::testing::Test
+{
+protected:
+    QString generate(const QStringList &options)
+    {
+        const QString path = m_dir.filePath(u"log%1.log"_s.arg(m_count++));
+        const ProcessResult result =
+            run(QStringLiteral(VELMORANT_GENLOG_PATH), options + QStringList{u"--output"_s, path});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    int m_count = 0;
+};
+
+TEST_F(GeneratedLogTest, EveryEncodingAndLineEndGivesTheSameCsv)
+{
+    const QStringList base = {u"--seed"_s, u"7"_s, u"--stocks"_s, u"40"_s, u"--lines"_s, u"3000"_s};
+    const QList<QStringList> variants = {
+        {u"--encoding"_s, u"cp949"_s, u"--eol"_s, u"crlf"_s},
+        {u"--encoding"_s, u"utf8"_s, u"--eol"_s, u"lf"_s},
+        {u"--encoding"_s, u"utf8-bom"_s, u"--eol"_s, u"cr"_s},
+        {u"--encoding"_s, u"utf16le-bom"_s, u"--eol"_s, u"crlf"_s},
+        {u"--encoding"_s, u"utf16be-bom"_s, u"--eol"_s, u"lf"_s},
+    };
+    QByteArray first;
+    for (const QStringList &variant : variants) {
+        const QString path = generate(base + variant);
+        const ProcessResult result = exportTool({u"--name"_s, u"gen.log"_s, path});
+        ASSERT_EQ(result.exitCode, 0)
+            << variant.join(u' ').toStdString() << result.err.toStdString();
+        // Every line is inside the window and carries a current price: one step each.
+        EXPECT_EQ(rows(result.out).size(), 3000 + 1) << variant.join(u' ').toStdString();
+        if (first.isEmpty())
+            first = result.out;
+        else
+            EXPECT_EQ(result.out, first) << variant.join(u' ').toStdString();
+    }
+    // Stocks come in descending order of their line counts.
+    const QList<QByteArray> orders = column(first, 0);
+    EXPECT_EQ(orders.first(), "0");
+    EXPECT_GT(orders.last().toInt(), 10);
+}
+
+TEST_F(GeneratedLogTest, SameOptionsGiveTheSameBytes)
+{
+    const QStringList options = {u"--seed"_s, u"11"_s, u"--lines"_s, u"500"_s};
+    const QByteArray once = readFile(generate(options));
+    const QByteArray again = readFile(generate(options));
+    const QByteArray otherSeed = readFile(generate({u"--seed"_s, u"12"_s, u"--lines"_s, u"500"_s}));
+    EXPECT_FALSE(once.isEmpty());
+    EXPECT_EQ(once, again);
+    EXPECT_NE(once, otherSeed);
+}
+
+TEST_F(GeneratedLogTest, SkewGivesAFewLongStocksAndManyShortOnes)
+{
+    const QString path = generate({u"--seed"_s, u"3"_s, u"--stocks"_s, u"200"_s, u"--lines"_s,
+                                   u"20000"_s, u"--encoding"_s, u"utf8"_s});
+    const ProcessResult result = exportTool({path});
+    ASSERT_EQ(result.exitCode, 0);
+    std::map<QByteArray, int> perStock;
+    for (const QByteArray &stock : column(result.out, 1))
+        ++perStock[stock];
+    std::vector<int> counts;
+    for (const auto &[stock, count] : perStock)
+        counts.push_back(count);
+    std::sort(counts.rbegin(), counts.rend());
+    ASSERT_GT(counts.size(), 150u);
+    EXPECT_GT(counts.front(), 2000);
+    EXPECT_LT(counts[counts.size() / 2], 100);
+}
+
+} // namespace
