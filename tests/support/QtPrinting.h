@@ -1,9 +1,12 @@
 #pragma once
 
-// Lets GoogleTest print Qt texts readably in failure messages.
+// Lets GoogleTest print Qt values readably in failure messages.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
 #include <optional>
 #include <ostream>
 
@@ -23,4 +26,17 @@ inline void PrintTo(const std::optional<QStringView> &text, std::ostream *out)
         PrintTo(*text, out);
     else
         *out << "(nothing)";
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *out << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *out << '}';
+}
+
+inline void PrintTo(const QByteArray &bytes, std::ostream *out)
+{
+    *out << bytes.size() << " bytes";
 }

@@ -1,0 +1,165 @@
+#include "FtpUrl.h"
+
+#include "CurlHandles.h"
+#include "ServerError.h"
+
+#include <QStringList>
+
+namespace velmorant {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool hasLineBreakOrNul(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(u'\0'));
+}
+
+bool isIpv6Literal(QStringView host)
+{
+    if (!host.contains(u':'))
+        return false;
+    for (QChar c : host) {
+        const bool hex = c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (!hex && c != u':' && c != u'.')
+            return false;
+    }
+    return true;
+}
+
+bool isPlainHostName(QStringView host)
+{
+    if (host.isEmpty())
+        return false;
+    for (QChar c : host) {
+        if (c.unicode() < 0x80) {
+            const bool allowed = c.isLetterOrNumber() || c == u'-' || c == u'.' || c == u'_';
+            if (!allowed)
+                return false;
+        } else if (!c.isLetterOrNumber() && !c.isMark()) {
+            return false; // internationalised names: letters only, no look-alike punctuation
+        }
+    }
+    return true;
+}
+
+// The host as it stands in a URL: IPv6 literals in brackets.
+QString urlHost(const QString &host)
+{
+    QStringView bare(host);
+    if (bare.startsWith(u'[') && bare.endsWith(u']'))
+        bare = bare.sliced(1, bare.size() - 2);
+    if (isIpv6Literal(bare))
+        return u'[' + bare.toString() + u']';
+    return host;
+}
+
+QByteArray escapeSegment(const QString &segment)
+{
+    ensureCurlGlobalInit();
+    const QByteArray utf8 = segment.toUtf8();
+    CurlText escaped(curl_easy_escape(nullptr, utf8.constData(), static_cast<int>(utf8.size())));
+    if (!escaped)
+        throw std::bad_alloc();
+    return QByteArray(escaped.get());
+}
+
+QByteArray folderPath(const QString &folder)
+{
+    QByteArray path = "/";
+    if (folder.startsWith(u'/'))
+        path += "%2F";
+    const QStringList segments = folder.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i > 0)
+            path += '/';
+        path += escapeSegment(segments[i]);
+    }
+    if (!segments.isEmpty() || folder.startsWith(u'/'))
+        path += '/';
+    return path;
+}
+
+} // namespace
+
+QString printableName(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (QChar c : name) {
+        switch (c.unicode()) {
+        case u'\r':
+            shown += u"\\r"_s;
+            break;
+        case u'\n':
+            shown += u"\\n"_s;
+            break;
+        case u'\0':
+            shown += u"\\0"_s;
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                shown += u"\\x"_s + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+            else
+                shown += c;
+        }
+    }
+    return shown;
+}
+
+void checkLogFileName(const QString &name)
+{
+    if (name.isEmpty())
+        throw ServerError(u"로그 파일이 선택되지 않았습니다."_s);
+    if (hasLineBreakOrNul(name) || name.contains(u'/')) {
+        throw ServerError(u"로그 파일 이름 \"%1\" 에 쓸 수 없는 문자(줄바꿈, NUL 또는 /)가 "
+                          u"있어 서버에 요청하지 않았습니다."_s.arg(printableName(name)));
+    }
+}
+
+void checkConnectionValues(const ServerSettings &settings)
+{
+    QStringView bare(settings.host);
+    if (bare.startsWith(u'[') && bare.endsWith(u']'))
+        bare = bare.sliced(1, bare.size() - 2);
+    if (!isIpv6Literal(bare) && !isPlainHostName(bare)) {
+        throw ServerError(u"로그 서버 주소 \"%1\" 이(가) 올바른 호스트 이름이나 IP 주소가 "
+                          u"아닙니다."_s.arg(printableName(settings.host)));
+    }
+    if (settings.port < 1 || settings.port > 65535) {
+        throw ServerError(
+            u"로그 서버 포트 %1 이(가) 올바른 포트 번호(1-65535)가 아닙니다."_s.arg(settings.port));
+    }
+    if (hasLineBreakOrNul(settings.user)) {
+        throw ServerError(u"로그 서버 사용자 이름에 줄바꿈이나 NUL 문자가 있습니다."_s);
+    }
+    if (hasLineBreakOrNul(settings.password)) {
+        throw ServerError(u"로그 서버 비밀번호에 줄바꿈이나 NUL 문자가 있습니다."_s);
+    }
+    if (hasLineBreakOrNul(settings.folder)) {
+        throw ServerError(u"로그 폴더 \"%1\" 에 줄바꿈이나 NUL 문자가 있습니다."_s.arg(
+            printableName(settings.folder)));
+    }
+}
+
+QByteArray serverRootUrl(const ServerSettings &settings)
+{
+    return "ftp://" + urlHost(settings.host).toUtf8() + ':' + QByteArray::number(settings.port) +
+           '/';
+}
+
+QByteArray logFolderUrl(const ServerSettings &settings)
+{
+    QByteArray url = serverRootUrl(settings);
+    url.chop(1);
+    return url + folderPath(settings.folder);
+}
+
+QByteArray logFileUrl(const ServerSettings &settings, const QString &name)
+{
+    checkLogFileName(name);
+    return logFolderUrl(settings) + escapeSegment(name);
+}
+
+} // namespace velmorant

@@ -1,0 +1,128 @@
+#include "ServerSettings.h"
+
+#include "ServerError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace velmorant {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int DefaultPort = 21;
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// An unquoted value with a comma comes back from the INI reader as a list,
+// which would silently lose its commas and blanks: ask for quotes instead.
+QString readText(const QSettings &settings, const QString &key, const QString &path)
+{
+    const QVariant value = settings.value(u"server/"_s + key);
+    if (value.typeId() == QMetaType::QStringList) {
+        throw ServerError(u"서버 설정 파일 %1 의 [server] %2 값에 쉼표가 있습니다. "
+                          u"값 전체를 큰따옴표로 감싸 주세요."_s.arg(shownPath(path), key));
+    }
+    return value.toString();
+}
+
+int readPort(const QSettings &settings, const QString &path)
+{
+    const QString text = readText(settings, u"port"_s, path).trimmed();
+    if (text.isEmpty())
+        return DefaultPort;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1 || port > 65535) {
+        throw ServerError(u"서버 설정 파일 %1 의 [server] port 값 \"%2\" 이(가) "
+                          u"올바른 포트 번호(1-65535)가 아닙니다."_s.arg(shownPath(path), text));
+    }
+    return port;
+}
+
+#ifdef Q_OS_UNIX
+void refuseIfOthersCanRead(const QString &path)
+{
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    if (permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+        throw ServerError(
+            u"서버 설정 파일 %1 에 비밀번호가 있는데 다른 사용자도 읽을 수 "
+            u"있습니다. 'chmod 600 %1' 으로 본인만 읽을 수 있게 해 주세요."_s.arg(shownPath(path)));
+    }
+}
+#endif
+
+} // namespace
+
+QString ServerSettings::address() const
+{
+    const QString shownHost =
+        host.contains(u':') && !host.startsWith(u'[') ? u'[' + host + u']' : host;
+    return shownHost + u':' + QString::number(port);
+}
+
+QString defaultSettingsPath()
+{
+    // AppConfigLocation = GenericConfigLocation/<organisation>/<application>.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           u"/velmorant-viewer/velmorant-viewer/settings.ini"_s;
+}
+
+QString settingsPath()
+{
+    const QString overridden = qEnvironmentVariable(SettingsPathVariable);
+    return overridden.isEmpty() ? defaultSettingsPath() : overridden;
+}
+
+ServerSettings loadServerSettings(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw ServerError(u"서버 설정 파일 %1 이(가) 없습니다. 이 파일을 만들고 [server] 그룹에 "
+                          u"host, user, password 를 적어 주세요."_s.arg(shownPath(path)));
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        throw ServerError(u"서버 설정 파일 %1 을(를) 읽을 수 없습니다."_s.arg(shownPath(path)));
+    }
+
+    // Read only: QSettings writes back only values that were set, and none are.
+    const QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() == QSettings::AccessError)
+        throw ServerError(u"서버 설정 파일 %1 을(를) 읽을 수 없습니다."_s.arg(shownPath(path)));
+    if (settings.status() == QSettings::FormatError)
+        throw ServerError(u"서버 설정 파일 %1 의 형식이 올바르지 않습니다."_s.arg(shownPath(path)));
+
+    ServerSettings result;
+    result.password = readText(settings, u"password"_s, path);
+#ifdef Q_OS_UNIX
+    if (!result.password.isEmpty())
+        refuseIfOthersCanRead(path);
+#endif
+
+    result.host = readText(settings, u"host"_s, path).trimmed();
+    if (result.host.isEmpty()) {
+        throw ServerError(u"서버 설정 파일 %1 의 [server] 그룹에 host 가 없습니다. "
+                          u"로그 서버의 주소를 host 에 적어 주세요."_s.arg(shownPath(path)));
+    }
+    result.port = readPort(settings, path);
+    result.user = readText(settings, u"user"_s, path);
+    const QString folder = readText(settings, u"folder"_s, path).trimmed();
+    if (!folder.isEmpty())
+        result.folder = folder;
+    return result;
+}
+
+ServerSettings loadServerSettings()
+{
+    return loadServerSettings(settingsPath());
+}
+
+} // namespace velmorant

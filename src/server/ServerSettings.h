@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace velmorant {
+
+// Where and how to reach the log server. Read from the settings file (see
+// loadServerSettings) or filled in by a caller.
+struct ServerSettings {
+    QString host;
+    int port = 21;
+    QString user;     // empty: taken from the netrc file when it has one for the host
+    QString password; // empty: taken from the netrc file when it has one for the host
+    QString folder = QStringLiteral("/HDD1/velmorant_log");
+
+    // "host:port", for messages.
+    QString address() const;
+};
+
+// The environment variable that names another settings file.
+inline constexpr char SettingsPathVariable[] = "VELMORANT_VIEWER_CONFIG";
+
+// The settings file in the per-user configuration folder of "velmorant-viewer",
+// whatever the running program calls itself, so the viewer and the export tool
+// share it. On Linux: $XDG_CONFIG_HOME (default ~/.config)
+// + "/velmorant-viewer/velmorant-viewer/settings.ini", which is
+// QStandardPaths::AppConfigLocation for the organisation and application
+// name "velmorant-viewer".
+QString defaultSettingsPath();
+
+// VELMORANT_VIEWER_CONFIG when set and not empty, else defaultSettingsPath().
+QString settingsPath();
+
+// Reads the [server] group of an INI file: host (required), port (21), user,
+// password, folder ("/HDD1/velmorant_log"). The file is only read, never written.
+// On Unix a file holding a password must not be readable by group or others.
+// Throws ServerError with a message that names the file.
+ServerSettings loadServerSettings(const QString &path);
+
+// loadServerSettings(settingsPath()).
+ServerSettings loadServerSettings();
+
+} // namespace velmorant

@@ -1,0 +1,159 @@
+#include "FtpTestServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace velmorant::testsupport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int StartTimeoutMs = 15'000;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+} // namespace
+
+FtpTestServer::FtpTestServer() : FtpTestServer(Options{}) {}
+
+FtpTestServer::FtpTestServer(Options options)
+    : m_options(std::move(options)), m_dir(std::make_unique<QTemporaryDir>())
+{
+    if (!m_dir->isValid() || !QDir(m_dir->path()).mkpath(u"root/HDD1/velmorant_log"_s))
+        throw std::runtime_error("cannot make the FTP server's temporary root");
+    start();
+}
+
+FtpTestServer::~FtpTestServer()
+{
+    stop();
+}
+
+quint16 FtpTestServer::unusedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        throw std::runtime_error("cannot make a socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+    ::close(fd);
+    if (!ok)
+        throw std::runtime_error("cannot find a free port");
+    return ntohs(address.sin_port);
+}
+
+QString FtpTestServer::python()
+{
+    return QStringLiteral(VELMORANT_TEST_PYTHON);
+}
+
+QString FtpTestServer::script()
+{
+    return QStringLiteral(VELMORANT_FTP_SERVER_SCRIPT);
+}
+
+QString FtpTestServer::rootPath() const
+{
+    return m_dir->path() + u"/root"_s;
+}
+
+QString FtpTestServer::logFolderPath() const
+{
+    return rootPath() + logFolder();
+}
+
+void FtpTestServer::start()
+{
+    QStringList arguments{script()};
+    if (m_options.mode == Mode::Silent) {
+        arguments << u"--mode"_s << u"silent"_s;
+    } else {
+        arguments << u"--root"_s << rootPath() << u"--user"_s << m_options.user << u"--password"_s
+                  << m_options.password << u"--command-log"_s << m_dir->path() + u"/commands.log"_s
+                  << u"--listing-order"_s << m_dir->path() + u"/listing-order"_s;
+        if (m_options.stallAfterBytes >= 0)
+            arguments << u"--stall-after"_s << QString::number(m_options.stallAfterBytes);
+        if (m_options.leakyAuth)
+            arguments << u"--leaky-auth"_s;
+        if (m_options.throttleBytesPerSecond > 0)
+            arguments << u"--throttle"_s << QString::number(m_options.throttleBytesPerSecond);
+    }
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(python(), arguments);
+    if (!m_process.waitForStarted(StartTimeoutMs))
+        throw std::runtime_error("cannot start " + python().toStdString());
+
+    QDeadlineTimer deadline(StartTimeoutMs);
+    while (!m_process.canReadLine()) {
+        if (m_process.state() != QProcess::Running || deadline.hasExpired()) {
+            stop();
+            throw std::runtime_error("the FTP test server did not report its port");
+        }
+        m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    }
+    bool ok = false;
+    const uint port = m_process.readLine().trimmed().toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) {
+        stop();
+        throw std::runtime_error("the FTP test server reported no valid port");
+    }
+    m_port = static_cast<quint16>(port);
+}
+
+void FtpTestServer::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(StartTimeoutMs);
+    }
+}
+
+void FtpTestServer::pause()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+}
+
+void FtpTestServer::resume()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+}
+
+void FtpTestServer::writeLog(const QString &name, const QByteArray &bytes) const
+{
+    writeFile(logFolderPath() + u'/' + name, bytes);
+}
+
+void FtpTestServer::setListingOrder(const QStringList &names) const
+{
+    writeFile(m_dir->path() + u"/listing-order"_s, names.join(u'\n').toUtf8() + '\n');
+}
+
+QStringList FtpTestServer::commands() const
+{
+    QFile file(m_dir->path() + u"/commands.log"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return lines;
+}
+
+} // namespace velmorant::testsupport

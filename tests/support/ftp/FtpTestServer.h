@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace velmorant::testsupport {
+
+// A real FTP server (ftp_server.py on pyftpdlib) on 127.0.0.1 with an ephemeral
+// port, serving a temporary root that holds HDD1/velmorant_log. Started by the
+// constructor (which throws std::runtime_error when it cannot), killed by the
+// destructor.
+class FtpTestServer {
+public:
+    enum class Mode {
+        Ftp,    // a normal FTP server
+        Silent, // accepts TCP connections and never answers
+    };
+
+    struct Options {
+        Mode mode = Mode::Ftp;
+        QString user = QStringLiteral("viewer");
+        QString password = QStringLiteral("Pw-9q!x7Zr");
+        qint64 stallAfterBytes = -1;       // >= 0: every data transfer stops after this many bytes
+        bool leakyAuth = false;            // a refused login echoes the password in its reply
+        qint64 throttleBytesPerSecond = 0; // > 0: data transfers send no faster than this
+    };
+
+    FtpTestServer();
+    explicit FtpTestServer(Options options);
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer &) = delete;
+    FtpTestServer &operator=(const FtpTestServer &) = delete;
+
+    quint16 port() const { return m_port; }
+    const Options &options() const { return m_options; }
+    QString rootPath() const;
+    QString logFolder() const { return QStringLiteral("/HDD1/velmorant_log"); }
+    QString logFolderPath() const; // on disk
+
+    // Writes a file into the log folder.
+    void writeLog(const QString &name, const QByteArray &bytes) const;
+    // NLST lists these names in this order first (the rest sorted).
+    void setListingOrder(const QStringList &names) const;
+    // Every command received so far, one per entry ("RETR a.log"; PASS masked).
+    QStringList commands() const;
+    // Kills the server now; connections to it are reset.
+    void stop();
+    // Freezes the server process (SIGSTOP): connections stay open, nothing answers.
+    void pause();
+    void resume();
+
+    // A port on 127.0.0.1 that nothing listens on (just released by the kernel).
+    static quint16 unusedPort();
+
+    // The Python interpreter that has pyftpdlib (Debian's system Python).
+    static QString python();
+    static QString script();
+
+private:
+    void start();
+
+    Options m_options;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+} // namespace velmorant::testsupport

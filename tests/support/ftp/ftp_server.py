@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""A small FTP server for tests and benchmarks, on 127.0.0.1 with an ephemeral port.
+
+Prints the port on stdout once it accepts connections, then serves until killed.
+
+Modes:
+  ftp     pyftpdlib serving --root to one user (read and list rights only).
+  silent  accepts TCP connections and never sends a byte (no greeting).
+
+Test hooks of the ftp mode:
+  --command-log FILE    every command received, one per line ("RETR a.log"),
+                        written before the command is handled (PASS is masked).
+  --listing-order FILE  NLST lists the names of this file (one per line, UTF-8)
+                        in its order first, then the other names sorted; without
+                        it NLST lists sorted as pyftpdlib does.
+  --stall-after BYTES   every data transfer stops sending after this many bytes
+                        and keeps the data connection open.
+  --leaky-auth          a refused login echoes the given password in its reply,
+                        as a careless server might.
+  --throttle BYTES      data transfers send at most this many bytes a second.
+"""
+
+import argparse
+import logging
+import os
+import socket
+import sys
+
+from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--mode", choices=("ftp", "silent"), default="ftp")
+    parser.add_argument("--root")
+    parser.add_argument("--user", default="viewer")
+    parser.add_argument("--password", default="")
+    parser.add_argument("--command-log")
+    parser.add_argument("--listing-order")
+    parser.add_argument("--stall-after", type=int, default=-1)
+    parser.add_argument("--leaky-auth", action="store_true")
+    parser.add_argument("--throttle", type=int, default=0)
+    return parser.parse_args()
+
+
+def announce(port):
+    sys.stdout.write("%d\n" % port)
+    sys.stdout.flush()
+
+
+def serve_silent():
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    announce(listener.getsockname()[1])
+    held = []
+    while True:
+        connection, _ = listener.accept()
+        held.append(connection)  # kept open, never answered
+
+
+class LeakyAuthorizer(DummyAuthorizer):
+    def validate_authentication(self, username, password, handler):
+        try:
+            super().validate_authentication(username, password, handler)
+        except AuthenticationFailed:
+            raise AuthenticationFailed("Login incorrect for %s/%s." % (username, password))
+
+
+def make_stalling_dtp(limit):
+    class StallingDTPHandler(DTPHandler):
+        def __init__(self, sock, cmd_channel):
+            super().__init__(sock, cmd_channel)
+            self._sent = 0
+            self._stalled = False
+
+        def use_sendfile(self):
+            return False
+
+        def send(self, data):
+            if self._stalled:
+                return 0
+            sent = super().send(data[: max(0, limit - self._sent)])
+            self._sent += sent
+            if self._sent >= limit:
+                # Leave the ioloop: the connection stays open and silent.
+                self._stalled = True
+                self.del_channel()
+            return sent
+
+        def close(self):
+            if self._stalled:
+                self._stalled = False
+                try:
+                    self.socket.close()
+                except OSError:
+                    pass
+                return
+            super().close()
+
+    return StallingDTPHandler
+
+
+def make_handler(args):
+    class TestFTPHandler(FTPHandler):
+        auth_failed_timeout = 0.05  # answer a wrong password at once
+
+        def pre_process_command(self, line, cmd, arg):
+            if args.command_log:
+                shown = "PASS ******" if cmd == "PASS" else line
+                with open(args.command_log, "a", encoding="utf-8", errors="replace") as log:
+                    log.write(shown + "\n")
+            super().pre_process_command(line, cmd, arg)
+
+        def ftp_NLST(self, path):
+            if not args.listing_order or not os.path.exists(args.listing_order):
+                return super().ftp_NLST(path)
+            try:
+                present = set(self.run_as_current_user(self.fs.listdir, path))
+            except OSError as err:
+                self.respond("550 %s." % err.strerror)
+                return None
+            with open(args.listing_order, encoding="utf-8") as order_file:
+                wanted = [name for name in order_file.read().split("\n") if name]
+            listing = [name for name in wanted if name in present]
+            listing += sorted(present - set(listing))
+            data = "".join(name + "\r\n" for name in listing)
+            self.push_dtp_data(data.encode("utf8", self.unicode_errors), cmd="NLST")
+            return path
+
+    authorizer = LeakyAuthorizer() if args.leaky_auth else DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elr")
+    TestFTPHandler.authorizer = authorizer
+    TestFTPHandler.passive_ports = None
+    if args.stall_after >= 0:
+        TestFTPHandler.dtp_handler = make_stalling_dtp(args.stall_after)
+    elif args.throttle > 0:
+        class Throttled(ThrottledDTPHandler):
+            write_limit = args.throttle
+
+        TestFTPHandler.dtp_handler = Throttled
+    return TestFTPHandler
+
+
+def serve_ftp(args):
+    logging.basicConfig(level=logging.WARNING)
+    server = FTPServer(("127.0.0.1", 0), make_handler(args))
+    announce(server.socket.getsockname()[1])
+    server.serve_forever(handle_exit=False)
+
+
+def main():
+    args = parse_arguments()
+    if args.mode == "silent":
+        serve_silent()
+    else:
+        serve_ftp(args)
+
+
+if __name__ == "__main__":
+    main()
