@@ -1,7 +1,8 @@
 // velmorant-export and velmorant-genlog run as processes, on fixture and generated files.
+#include "ToolProcess.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,65 +10,9 @@
 #include <ostream>
 
 using namespace Qt::StringLiterals;
+using namespace velmorant::testsupport;
 
 namespace {
-
-struct ProcessResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessResult run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    ProcessResult result;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "did not finish: " << program.toStdString();
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
-
-ProcessResult exportTool(const QStringList &arguments)
-{
-    return run(QStringLiteral(VELMORANT_EXPORT_PATH), arguments);
-}
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(VELMORANT_FIXTURE_DIR) + u'/' + name;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-QList<QByteArray> rows(const QByteArray &csv)
-{
-    QList<QByteArray> lines = csv.split('\n');
-    EXPECT_TRUE(lines.last().isEmpty()) << "the output ends with a line end";
-    lines.removeLast();
-    return lines;
-}
-
-// The value of one column in every data row (no quoted commas in these columns).
-QList<QByteArray> column(const QByteArray &csv, int index)
-{
-    QList<QByteArray> values;
-    const QList<QByteArray> lines = rows(csv);
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        values.append(lines[i].split(',').value(index));
-    return values;
-}
 
 const QByteArray Header =
     "stock_order,stock,step,time,open,high,low,close,resistance,ja1,da1,newBaesu,jnAng,meRatio,"
@@ -196,7 +141,7 @@ TEST_P(ExportUsageTest, RefusesWithStatusTwo)
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ExportUsageTest,
     ::testing::Values(UsageCase{"NoFile", {}}, UsageCase{"TwoFiles", {u"FILE"_s, u"FILE"_s}},
-                      UsageCase{"UnknownOption", {u"--list"_s, u"FILE"_s}},
+                      UsageCase{"UnknownOption", {u"--lists"_s, u"FILE"_s}},
                       UsageCase{"MissingValue", {u"FILE"_s, u"--codes"_s}},
                       UsageCase{"BadTime", {u"--from"_s, u"9am"_s, u"FILE"_s}},
                       UsageCase{"TimeOutOfRange", {u"--to"_s, u"24:00:00"_s, u"FILE"_s}},

@@ -1,6 +1,7 @@
 #include "ExportOptions.h"
 
 #include "replay/TimeOfDay.h"
+#include "server/ServerSettings.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -30,8 +31,7 @@ std::optional<qint32> parseLimit(const QString &text)
     return value;
 }
 
-struct OptionRule
-{
+struct OptionRule {
     QString name;
     // Stores the value; returns an error text, or an empty one when the value is good.
     std::function<QString(ExportOptions &, const QString &)> apply;
@@ -75,12 +75,27 @@ const QList<OptionRule> &optionRules()
     return rules;
 }
 
+struct FlagRule {
+    QString name;
+    bool ExportOptions::*flag;
+};
+
+const QList<FlagRule> &flagRules()
+{
+    static const QList<FlagRule> flags = {
+        {u"--server"_s, &ExportOptions::server},
+        {u"--list"_s, &ExportOptions::list},
+    };
+    return flags;
+}
+
 } // namespace
 
 ParsedExportArguments ParseExportArguments(const QStringList &arguments)
 {
     ExportOptions options;
     bool nameGiven = false;
+    QString otherThanList; // the first option given besides --list
     QStringList files;
     bool optionsEnded = false;
 
@@ -101,6 +116,16 @@ ParsedExportArguments ParseExportArguments(const QStringList &arguments)
 
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = equals < 0 ? argument : argument.first(equals);
+        const auto flag = std::find_if(flagRules().begin(), flagRules().end(),
+                                       [&](const FlagRule &f) { return f.name == name; });
+        if (flag != flagRules().end()) {
+            if (equals >= 0)
+                return {std::nullopt, u"%1 takes no value"_s.arg(name)};
+            options.*(flag->flag) = true;
+            if (name != u"--list"_s && otherThanList.isEmpty())
+                otherThanList = name;
+            continue;
+        }
         const auto rule = std::find_if(optionRules().begin(), optionRules().end(),
                                        [&](const OptionRule &r) { return r.name == name; });
         if (rule == optionRules().end())
@@ -118,15 +143,24 @@ ParsedExportArguments ParseExportArguments(const QStringList &arguments)
             return {std::nullopt, error};
         if (name == u"--name"_s)
             nameGiven = true;
+        if (otherThanList.isEmpty())
+            otherThanList = name;
     }
 
+    if (options.list) {
+        if (!otherThanList.isEmpty())
+            return {std::nullopt, u"--list takes no other option, not %1"_s.arg(otherThanList)};
+        if (!files.isEmpty())
+            return {std::nullopt, u"--list takes no FILE"_s};
+        return {options, {}};
+    }
     if (files.isEmpty())
         return {std::nullopt, u"no FILE given"_s};
     if (files.size() > 1)
         return {std::nullopt, u"one FILE only, not %1"_s.arg(files.size())};
     options.file = files.first();
-    if (!nameGiven)
-        options.name = QFileInfo(options.file).fileName();
+    if (!nameGiven) // a server name is a name in one folder already, never a path
+        options.name = options.server ? options.file : QFileInfo(options.file).fileName();
     return {options, {}};
 }
 
@@ -134,14 +168,35 @@ QString ExportUsage()
 {
     return u"Usage: velmorant-export [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] "
            "[--limit N] [--name NAME] FILE\n"
-           "Replays a local day log headless and writes every plotted step as CSV on "
-           "standard output.\n"
+           "       velmorant-export --server [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] "
+           "[--limit N] [--name NAME] FILE\n"
+           "       velmorant-export --list\n"
+           "Replays a day log headless and writes every plotted step as CSV on standard "
+           "output.\n"
            "  --from, --to  time window, both inclusive (default 09:00:00 to 15:00:00)\n"
            "  --codes TEXT  stock codes to keep, separated by blanks (the filter box's rules)\n"
            "  --limit N     replay at most N stocks; 0 for all, a negative N for none\n"
            "  --name NAME   the chart title's file name (default: FILE's name)\n"
+           "  --server      FILE is a name in the log server's log folder, fetched whole "
+           "(binary)\n"
+           "                before anything is written, as the viewer fetches it\n"
+           "  --list        print the log server's file names instead, one per line (UTF-8, "
+           "LF),\n"
+           "                ascending ignoring case as the viewer's file list shows them, so "
+           "the\n"
+           "                last line is the name the viewer selects; no FILE, no other "
+           "option\n"
+           "The log server is the [server] group (host, port, user, password, folder) of\n"
+           "  %1\n"
+           "  (VELMORANT_VIEWER_CONFIG names another file); the password is never shown.\n"
            "Exit status: 0 done or limit reached, 1 a line failed (its number on standard "
-           "error), 2 usage or unreadable FILE.\n"_s;
+           "error)\n"
+           "  or the output could not be written, 2 usage, unreadable FILE or a server FILE "
+           "name\n"
+           "  that cannot be asked for, 3 the log server or its settings failed (settings "
+           "file\n"
+           "  missing or invalid, no connection, login refused, no such file, timeout): the\n"
+           "  reason on standard error and nothing on standard output.\n"_s.arg(settingsPath());
 }
 
 } // namespace velmorant

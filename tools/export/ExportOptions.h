@@ -10,26 +10,28 @@ namespace velmorant {
 
 // The command line of velmorant-export:
 //   velmorant-export [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] [--limit N]
-//                    [--name NAME] FILE
-struct ExportOptions
-{
+//                    [--name NAME] [--server] FILE
+//   velmorant-export --list
+struct ExportOptions {
     QTime from{9, 0, 0};
     QTime to{15, 0, 0};
     QString codes;
     qint32 limit = 0;
-    QString name; // the chart title name; empty until defaulted from FILE
-    QString file;
+    QString name;        // the chart title name; empty until defaulted from FILE
+    QString file;        // a local path, or with --server a name in the log folder
+    bool server = false; // --server: FILE is fetched from the log server
+    bool list = false;   // --list: print the log server's names instead of a replay
     bool help = false;
 };
 
-struct ParsedExportArguments
-{
+struct ParsedExportArguments {
     std::optional<ExportOptions> options; // set when the arguments are usable
     QString error;                        // otherwise, what is wrong with them
 };
 
 // Parses the arguments after the program name. Options take their value from the
 // next argument (whatever it starts with) or after "="; "--" ends the options.
+// --server and --list are flags. --list stands alone: no FILE, no other option.
 ParsedExportArguments ParseExportArguments(const QStringList &arguments);
 
 QString ExportUsage();

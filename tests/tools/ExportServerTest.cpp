@@ -1,0 +1,381 @@
+// velmorant-export --list and --server run as processes against a real FTP server
+// on 127.0.0.1, with the settings file named by VELMORANT_VIEWER_CONFIG.
+#include "FtpTestServer.h"
+#include "ToolProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmorant::testsupport;
+
+namespace {
+
+constexpr int ExitUsage = 2;
+constexpr int ExitServer = 3;
+
+// What goes into the [server] group; the defaults reach the test server.
+struct SettingsValues {
+    QString host = u"127.0.0.1"_s;
+    QString port; // empty: the test server's port
+    QString user;
+    QString password;
+    QString folder;
+    mode_t mode = 0600;
+};
+
+class ServerExportTest : public ::testing::Test {
+protected:
+    explicit ServerExportTest(FtpTestServer::Options options = {}) : server(std::move(options))
+    {
+        values.user = server.options().user;
+        values.password = server.options().password;
+        values.folder = server.logFolder();
+    }
+
+    QString settingsPath() const { return m_dir.filePath(u"settings.ini"_s); }
+
+    void writeSettings()
+    {
+        QByteArray ini = "[server]\n";
+        if (!values.host.isEmpty())
+            ini += "host=" + values.host.toUtf8() + '\n';
+        const QString port = values.port.isEmpty() ? QString::number(server.port()) : values.port;
+        ini += "port=" + port.toUtf8() + '\n';
+        ini += "user=\"" + values.user.toUtf8() + "\"\n";
+        ini += "password=\"" + values.password.toUtf8() + "\"\n";
+        ini += "folder=\"" + values.folder.toUtf8() + "\"\n";
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(ini), ini.size());
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(settingsPath()).constData(), values.mode), 0);
+    }
+
+    // The tool with the settings written now; HOME is an empty folder, so neither a
+    // netrc file nor the user's own settings take part.
+    ProcessResult tool(const QStringList &arguments)
+    {
+        writeSettings();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"VELMORANT_VIEWER_CONFIG"_s, settingsPath());
+        environment.insert(u"HOME"_s, m_dir.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
+        return exportTool(arguments, environment);
+    }
+
+    // A day log from the generator, its bytes.
+    QByteArray generated(const QStringList &options)
+    {
+        const QString path = m_dir.filePath(u"generated.log"_s);
+        const ProcessResult result =
+            run(QStringLiteral(VELMORANT_GENLOG_PATH), options + QStringList{u"--output"_s, path});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return readFile(path);
+    }
+
+    // The same bytes as a local file, for comparison.
+    QString localCopy(const QString &name, const QByteArray &bytes)
+    {
+        const QString folder = m_dir.filePath(u"local"_s);
+        QDir().mkpath(folder);
+        const QString path = folder + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    FtpTestServer server;
+    SettingsValues values;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QString text(const QByteArray &utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// ---- --list
+
+struct ListCase {
+    const char *label;
+    QStringList serverOrder;
+    QByteArray expected;
+};
+
+void PrintTo(const ListCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class ListTest : public ServerExportTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListTest, PrintsTheNamesInTheFileListOrder)
+{
+    for (const QString &name : GetParam().serverOrder)
+        server.writeLog(name, "x\n");
+    server.setListingOrder(GetParam().serverOrder);
+
+    const ProcessResult result = tool({u"--list"_s});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, QByteArray());
+    EXPECT_EQ(result.out, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, ListTest,
+    ::testing::Values(
+        ListCase{"CaseIgnored", {u"b.log"_s, u"C.log"_s, u"a.txt"_s}, "a.txt\nb.log\nC.log\n"},
+        // Equal ignoring case: the server's order stays.
+        ListCase{"TiesKeepTheServerOrder",
+                 {u"b.LOG"_s, u"A.log"_s, u"B.log"_s, u"a.log"_s},
+                 "A.log\na.log\nb.LOG\nB.log\n"},
+        ListCase{"KoreanAndDigits",
+                 {u"로그 2.log"_s, u"20240502.log"_s, u"20240501.LOG"_s, u"README"_s},
+                 "20240501.LOG\n20240502.log\nREADME\n\xEB\xA1\x9C\xEA\xB7\xB8 2.log\n"},
+        ListCase{"EmptyFolder", {}, ""}),
+    [](const ::testing::TestParamInfo<ListCase> &info) { return info.param.label; });
+
+// ---- --server gives the bytes a local export of the same file gives
+
+struct SameCsvCase {
+    const char *label;
+    QStringList genlogOptions; // empty: the hand-made fixture
+    QStringList options;
+};
+
+void PrintTo(const SameCsvCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class SameCsvTest : public ServerExportTest, public ::testing::WithParamInterface<SameCsvCase> {};
+
+TEST_P(SameCsvTest, ServerExportEqualsTheLocalExportByteForByte)
+{
+    const SameCsvCase &c = GetParam();
+    const QString name = u"2024 05 01 로그.log"_s;
+    const QByteArray bytes = c.genlogOptions.isEmpty() ? readFile(fixture(u"handmade.log"_s))
+                                                       : generated(c.genlogOptions);
+    ASSERT_FALSE(bytes.isEmpty());
+    server.writeLog(name, bytes);
+
+    const ProcessResult local =
+        exportTool(c.options + QStringList{u"--name"_s, name, localCopy(u"copy.log"_s, bytes)});
+    ASSERT_EQ(local.exitCode, 0) << local.err.toStdString();
+    ASSERT_GT(rows(local.out).size(), 2);
+
+    const ProcessResult fetched = tool(c.options + QStringList{u"--server"_s, name});
+    EXPECT_EQ(fetched.exitCode, 0);
+    EXPECT_EQ(fetched.err, QByteArray());
+    EXPECT_EQ(fetched.out, local.out);
+    EXPECT_TRUE(server.commands().contains(u"TYPE I"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, SameCsvTest,
+    ::testing::Values(
+        SameCsvCase{"HandMadeFixture", {}, {}},
+        // A text-mode transfer would turn the lone CRs into CR LF and break the
+        // UTF-16 code units whose bytes look like line ends.
+        SameCsvCase{"Utf16WithLoneCr",
+                    {u"--seed"_s, u"5"_s, u"--stocks"_s, u"30"_s, u"--lines"_s, u"2000"_s,
+                     u"--encoding"_s, u"utf16le-bom"_s, u"--eol"_s, u"cr"_s},
+                    {}},
+        SameCsvCase{"Cp949WithWindowAndLimit",
+                    {u"--seed"_s, u"9"_s, u"--stocks"_s, u"30"_s, u"--lines"_s, u"2000"_s,
+                     u"--encoding"_s, u"cp949"_s, u"--eol"_s, u"crlf"_s},
+                    {u"--from"_s, u"09:30:00"_s, u"--to"_s, u"14:00:00"_s, u"--limit"_s, u"5"_s}}),
+    [](const ::testing::TestParamInfo<SameCsvCase> &info) { return info.param.label; });
+
+TEST_F(ServerExportTest, TitleDefaultsToTheServerName)
+{
+    const QString name = u"day 1.log"_s;
+    server.writeLog(name, readFile(fixture(u"handmade.log"_s)));
+
+    const ProcessResult defaulted = tool({u"--server"_s, name});
+    ASSERT_EQ(defaulted.exitCode, 0) << defaulted.err.toStdString();
+    const QList<QByteArray> titles = column(defaulted.out, 34);
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.first(), "day 1.log");
+    for (const QByteArray &title : titles) // the name, then the stock's details after it
+        EXPECT_TRUE(title == "day 1.log" || title.startsWith("day 1.log ")) << title.toStdString();
+
+    const ProcessResult named = tool({u"--name"_s, u"other.log"_s, u"--server"_s, name});
+    ASSERT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(column(named.out, 34).first(), "other.log");
+}
+
+// ---- Failures of the server: status 3, the reason on stderr, nothing on stdout
+
+struct FailureCase {
+    const char *label;
+    bool leakyServer; // a refused login echoes the password in the server's reply
+    std::function<void(SettingsValues &)> adjust;
+    QStringList arguments;
+    QStringList expected; // in the message
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+FtpTestServer::Options serverFor(const FailureCase &c)
+{
+    FtpTestServer::Options options;
+    options.leakyAuth = c.leakyServer;
+    return options;
+}
+
+class ServerFailureTest : public ServerExportTest,
+                          public ::testing::WithParamInterface<FailureCase> {
+protected:
+    ServerFailureTest() : ServerExportTest(serverFor(GetParam())) {}
+};
+
+TEST_P(ServerFailureTest, EndsWithStatusThreeAndOneLineWithoutThePassword)
+{
+    const FailureCase &c = GetParam();
+    server.writeLog(u"a.log"_s, readFile(fixture(u"handmade.log"_s)));
+    if (c.adjust)
+        c.adjust(values);
+
+    const ProcessResult result = tool(c.arguments);
+    EXPECT_EQ(result.exitCode, ExitServer);
+    EXPECT_EQ(result.out, QByteArray());
+    const QString message = text(result.err);
+    SCOPED_TRACE(message.toStdString());
+    EXPECT_TRUE(message.startsWith(u"velmorant-export: "_s));
+    EXPECT_EQ(message.count(u'\n'), 1);
+    EXPECT_TRUE(message.endsWith(u'\n'));
+    for (const QString &fragment : c.expected)
+        EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
+    for (const QString &password : {values.password, server.options().password})
+        EXPECT_FALSE(message.contains(password, Qt::CaseInsensitive));
+}
+
+const QString WrongPassword = u"Wrong-Pw-3e"_s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerFailureTest,
+    ::testing::Values(FailureCase{"MissingFile",
+                                  false,
+                                  {},
+                                  {u"--server"_s, u"20991231.log"_s},
+                                  {u"\"20991231.log\""_s, u"받을 수 없습니다"_s, u"550"_s}},
+                      FailureCase{"WrongPasswordEchoedByTheServer_Server",
+                                  true,
+                                  [](SettingsValues &v) { v.password = WrongPassword; },
+                                  {u"--server"_s, u"a.log"_s},
+                                  {u"로그인할 수 없습니다"_s, u"******"_s}},
+                      FailureCase{"WrongPasswordEchoedByTheServer_List",
+                                  true,
+                                  [](SettingsValues &v) { v.password = WrongPassword; },
+                                  {u"--list"_s},
+                                  {u"로그인할 수 없습니다"_s, u"******"_s}},
+                      FailureCase{"MissingFolder_List",
+                                  false,
+                                  [](SettingsValues &v) { v.folder = u"/HDD1/없는 폴더"_s; },
+                                  {u"--list"_s},
+                                  {u"/HDD1/없는 폴더"_s, u"이동할 수 없습니다"_s}},
+                      FailureCase{"NothingListening",
+                                  false,
+                                  [](SettingsValues &v) {
+                                      v.port = QString::number(FtpTestServer::unusedPort());
+                                  },
+                                  {u"--server"_s, u"a.log"_s},
+                                  {u"연결할 수 없습니다"_s}}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.label; });
+
+// ---- Refused before the server is asked: bad settings (3) and bad arguments (2)
+
+struct RefusedCase {
+    const char *label;
+    std::function<void(SettingsValues &)> adjust;
+    QStringList arguments;
+    int exitCode;
+    QStringList expected; // in the message
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class RefusedTest : public ServerExportTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedTest, NothingReachesTheServer)
+{
+    const RefusedCase &c = GetParam();
+    server.writeLog(u"a.log"_s, readFile(fixture(u"handmade.log"_s)));
+    if (c.adjust)
+        c.adjust(values);
+
+    const ProcessResult result = tool(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, QByteArray());
+    const QString message = text(result.err);
+    SCOPED_TRACE(message.toStdString());
+    EXPECT_TRUE(message.startsWith(u"velmorant-export: "_s));
+    for (const QString &fragment : c.expected)
+        EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
+    EXPECT_FALSE(message.contains(server.options().password, Qt::CaseInsensitive));
+    EXPECT_EQ(server.commands(), QStringList{}); // not even a connection
+}
+
+const QString Usage = u"Usage: velmorant-export"_s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedTest,
+    ::testing::Values(
+        RefusedCase{"SettingsWithoutHost_List",
+                    [](SettingsValues &v) { v.host.clear(); },
+                    {u"--list"_s},
+                    ExitServer,
+                    {u"host"_s, u"settings.ini"_s}},
+        RefusedCase{"SettingsWithoutHost_Server",
+                    [](SettingsValues &v) { v.host.clear(); },
+                    {u"--server"_s, u"a.log"_s},
+                    ExitServer,
+                    {u"host"_s, u"settings.ini"_s}},
+        RefusedCase{"SettingsReadableByOthers",
+                    [](SettingsValues &v) { v.mode = 0644; },
+                    {u"--server"_s, u"a.log"_s},
+                    ExitServer,
+                    {u"chmod 600"_s}},
+        RefusedCase{"ListWithFile", {}, {u"--list"_s, u"a.log"_s}, ExitUsage, {Usage}},
+        RefusedCase{"ListWithServer", {}, {u"--server"_s, u"--list"_s}, ExitUsage, {Usage}},
+        RefusedCase{"ListWithReplayOption",
+                    {},
+                    {u"--list"_s, u"--codes"_s, u"111111"_s},
+                    ExitUsage,
+                    {u"--codes"_s, Usage}},
+        RefusedCase{"ListWithValue", {}, {u"--list=yes"_s}, ExitUsage, {Usage}},
+        RefusedCase{"ServerWithoutFile", {}, {u"--server"_s}, ExitUsage, {Usage}},
+        RefusedCase{
+            "ServerWithTwoFiles", {}, {u"--server"_s, u"a.log"_s, u"a.log"_s}, ExitUsage, {Usage}},
+        RefusedCase{"ServerNameWithAFolder",
+                    {},
+                    {u"--server"_s, u"../velmorant_log/a.log"_s},
+                    ExitUsage,
+                    {u"../velmorant_log/a.log"_s}}),
+    [](const ::testing::TestParamInfo<RefusedCase> &info) { return info.param.label; });
+
+TEST_F(ServerExportTest, HelpNamesTheSettingsFileInUse)
+{
+    const ProcessResult result = tool({u"--help"_s});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(text(result.out).contains(settingsPath()));
+    EXPECT_EQ(server.commands(), QStringList{});
+}
+
+} // namespace
