@@ -42,11 +42,21 @@ QRect NoticePanel::geometryFor(QSize screen)
 
 void NoticePanel::ShowNotice(const QString &text, int ms)
 {
+    showText(text);
+    DelayMS(ms);
+    hideNotice();
+}
+
+void NoticePanel::showText(const QString &text)
+{
     setGeometry(geometryFor(m_screenSize()));
     setText(text);
     raise();
     setVisible(true);
-    DelayMS(ms);
+}
+
+void NoticePanel::hideNotice()
+{
     setVisible(false);
     clear();
 }

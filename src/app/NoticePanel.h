@@ -8,8 +8,7 @@
 
 namespace velmorant {
 
-class NoticePanel : public QLabel
-{
+class NoticePanel : public QLabel {
     Q_OBJECT
 public:
     static constexpr int kWidth = 250;
@@ -23,6 +22,12 @@ public:
     // Shows text for ms milliseconds, pumping the queue meanwhile. A notice started inside
     // another's wait takes the panel over, and the first wait to end hides it.
     void ShowNotice(const QString &text, int ms);
+
+    // Shows text in the notice's place and returns at once; it stays until hideNotice().
+    // For texts that follow an operation, such as a transfer's progress.
+    void showText(const QString &text);
+    // Hides the panel and empties it.
+    void hideNotice();
 
     // Where the panel stands for a screen of the given size, in its parent's coordinates.
     static QRect geometryFor(QSize screen);

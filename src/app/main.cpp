@@ -3,6 +3,7 @@
 #include "app/Fonts.h"
 #include "app/MainForm.h"
 #include "app/ProgramState.h"
+#include "app/ServerListing.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
 
     velmorant::Tmain_Form form;
     velmorant::main_Form = &form;
+    velmorant::installServerListing(form);
     form.showMaximized();
 
     const int result = QApplication::exec();

@@ -1,0 +1,139 @@
+#include "app/DayLogDownload.h"
+
+#include "app/FileListBox.h"
+#include "app/MainForm.h"
+#include "app/NoticePanel.h"
+#include "app/UiPump.h"
+#include "server/ServerError.h"
+
+#include <QList>
+#include <QListWidgetItem>
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant {
+
+std::optional<QString> selectedDayLogName(const Tmain_Form &form)
+{
+    const QList<QListWidgetItem *> selected = form.FileListBox1->selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return selected.front()->text();
+}
+
+QString fetchProgressText(qint64 received, qint64 total)
+{
+    constexpr qint64 kKiB = 1024;
+    constexpr qint64 kMiB = kKiB * 1024;
+    constexpr qint64 kGiB = kMiB * 1024;
+    const qint64 larger = std::max(received, total);
+    qint64 divisor = kKiB;
+    QString unit = u"KB"_s;
+    if (larger >= kGiB) {
+        divisor = kGiB;
+        unit = u"GB"_s;
+    } else if (larger >= kMiB) {
+        divisor = kMiB;
+        unit = u"MB"_s;
+    }
+    const auto shown = [divisor](qint64 bytes) {
+        return QString::number(static_cast<double>(bytes) / static_cast<double>(divisor), 'f', 1);
+    };
+    if (total < 0)
+        return u"데이타 수신 중 "_s + shown(received) + u' ' + unit;
+    return u"데이타 수신 중 "_s + shown(received) + u" / "_s + shown(total) + u' ' + unit;
+}
+
+DayLogDownload::DayLogDownload(Tmain_Form &form, ServerSettings settings, FtpTimeouts timeouts)
+    : m_form(form), m_client(std::move(settings), callbacks(), timeouts)
+{
+}
+
+FtpCallbacks DayLogDownload::callbacks()
+{
+    FtpCallbacks result = windowFtpCallbacks(
+        [this](qint64 received, qint64 total) { noteProgress(received, total); });
+    // Progress is reported only when bytes arrive; a text held back by the interval is shown
+    // at a later pump even when the transfer has gone quiet meanwhile.
+    result.pump = [this] {
+        showProgressWhenDue();
+        pumpWithoutUserInput();
+    };
+    return result;
+}
+
+DayLogDownload::~DayLogDownload() = default;
+
+void DayLogDownload::connect()
+{
+    m_client.connect();
+}
+
+bool DayLogDownload::isConnected() const
+{
+    return m_client.isConnected();
+}
+
+void DayLogDownload::disconnect() noexcept
+{
+    m_client.disconnect();
+}
+
+DayLogText DayLogDownload::fetchSelected()
+{
+    const std::optional<QString> name = selectedDayLogName(m_form);
+    if (!name) {
+        throw ServerError(u"받을 로그 파일이 선택되지 않았습니다. 서버접속 후 파일 목록에서 "
+                          u"로그 파일을 선택해 주세요."_s);
+    }
+
+    QByteArray bytes;
+    {
+        struct ProgressShown {
+            DayLogDownload &download;
+            ~ProgressShown() { download.hideProgress(); }
+        } progressShown{*this};
+        m_showingProgress = true;
+        m_progressShown = false;
+        noteProgress(0, -1);
+        bytes = m_client.fetch(*name);
+    }
+    return DayLogText::fromBytes(std::move(bytes));
+}
+
+void DayLogDownload::noteProgress(qint64 received, qint64 total)
+{
+    // The client also reports the bytes of its logins and listings; only a fetch is shown.
+    if (!m_showingProgress)
+        return;
+    QString text = fetchProgressText(received, total);
+    if (text == m_progressText)
+        return;
+    m_progressText = std::move(text);
+    m_progressPending = true;
+    showProgressWhenDue();
+}
+
+void DayLogDownload::showProgressWhenDue()
+{
+    if (!m_showingProgress || !m_progressPending)
+        return;
+    if (m_progressShown && m_sinceProgressShown.elapsed() < kProgressIntervalMs)
+        return;
+    m_form.Panel47->showText(m_progressText);
+    m_progressPending = false;
+    m_progressShown = true;
+    m_sinceProgressShown.start();
+}
+
+void DayLogDownload::hideProgress()
+{
+    m_showingProgress = false;
+    m_progressPending = false;
+    m_progressText.clear();
+    m_form.Panel47->hideNotice();
+}
+
+} // namespace velmorant

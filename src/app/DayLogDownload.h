@@ -1,0 +1,62 @@
+// The day-log fetch of a chart run: one FTP client of the log server for the run, which keeps
+// the window painted while it waits and shows the transfer's progress in the notice panel.
+#pragma once
+
+#include "server/DayLogText.h"
+#include "server/FtpClient.h"
+#include "server/ServerSettings.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <optional>
+
+namespace velmorant {
+
+class Tmain_Form;
+
+// The name selected in FileListBox1, if any.
+std::optional<QString> selectedDayLogName(const Tmain_Form &form);
+
+// The notice text while a day log arrives, such as "데이타 수신 중 12.3 / 200.0 MB"; total is
+// negative while the size is unknown. The unit follows the larger of the two sizes.
+QString fetchProgressText(qint64 received, qint64 total);
+
+class DayLogDownload {
+public:
+    static constexpr int kProgressIntervalMs = 100;
+
+    // Nothing is sent before connect(). The client waits with the window's restricted pump:
+    // repaints and timers run, clicks and keys wait until the operation is over.
+    DayLogDownload(Tmain_Form &form, ServerSettings settings, FtpTimeouts timeouts = {});
+    ~DayLogDownload(); // logs out and closes the connection
+    DayLogDownload(const DayLogDownload &) = delete;
+    DayLogDownload &operator=(const DayLogDownload &) = delete;
+
+    // Connects and logs in; does nothing when already connected. Throws ServerError.
+    void connect();
+    bool isConnected() const;
+    void disconnect() noexcept;
+
+    // Fetches the day log selected in FileListBox1 from the configured log folder, the whole
+    // file into memory, and decodes it into lines. Meanwhile the notice panel shows the bytes
+    // received (and the size when known), renewed at most every kProgressIntervalMs; it is
+    // hidden and empty afterwards, whatever happens. Throws ServerError when nothing is
+    // selected (before anything is sent) and when the server refuses or the transfer fails.
+    DayLogText fetchSelected();
+
+private:
+    FtpCallbacks callbacks();
+    void noteProgress(qint64 received, qint64 total);
+    void showProgressWhenDue();
+    void hideProgress();
+
+    Tmain_Form &m_form;
+    bool m_showingProgress = false;
+    bool m_progressShown = false;
+    QElapsedTimer m_sinceProgressShown;
+    QString m_progressText;         // the latest
+    bool m_progressPending = false; // the latest is not shown yet: the interval holds it back
+    FtpClient m_client;             // last: it calls back into the members above until it is gone
+};
+
+} // namespace velmorant

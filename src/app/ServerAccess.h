@@ -1,0 +1,19 @@
+// How the window reaches the log server: where the connection values come from and how long
+// it waits for the server. Both server operations of the window read them at every use.
+#pragma once
+
+#include "server/FtpClient.h"
+#include "server/ServerSettings.h"
+
+#include <functional>
+
+namespace velmorant {
+
+struct ServerAccess {
+    // Read anew at every click, so an edited settings file needs no restart. Throws
+    // ServerError (naming the file) when the values cannot be read.
+    std::function<ServerSettings()> loadSettings = [] { return loadServerSettings(); };
+    FtpTimeouts timeouts;
+};
+
+} // namespace velmorant

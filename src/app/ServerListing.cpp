@@ -1,0 +1,38 @@
+#include "app/ServerListing.h"
+
+#include "app/FileListBox.h"
+#include "app/MainForm.h"
+#include "app/ProgramState.h"
+#include "app/UiPump.h"
+
+#include <QStringList>
+#include <utility>
+
+namespace velmorant {
+
+void listLogFolder(Tmain_Form &form, const ServerAccess &access)
+{
+    const ServerSettings settings = access.loadSettings();
+    // Logged out and released on every way out, before an error reaches the window.
+    FtpClient client(settings, windowFtpCallbacks(), access.timeouts);
+    client.connect();
+    if (!client.isConnected())
+        return;
+
+    FileListBox &list = *form.FileListBox1;
+    list.clear();
+    const QStringList names = client.listNames(); // changes to the log folder, then NLST
+    for (const QString &name : names)
+        list.addItem(name); // each lands at its sorted place
+    // The greatest name in the list's order; -1 (nothing selected) for an empty folder.
+    list.setCurrentRow(list.count() - 1);
+    FTP_Tag = 1;
+}
+
+void installServerListing(Tmain_Form &form, ServerAccess access)
+{
+    form.setButton93ClickHandler(
+        [&form, access = std::move(access)] { listLogFolder(form, access); });
+}
+
+} // namespace velmorant

@@ -1,0 +1,390 @@
+// The server button against a real FTP server: the names it lists, the selection, FTP_Tag,
+// the errors it leaves to the window, and the window while it waits.
+#include "app/ServerListing.h"
+
+#include "ServerButtonSupport.h"
+#include "app/FileListBox.h"
+#include "app/ProgramState.h"
+#include "server/ServerSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant::testing {
+namespace {
+
+using testsupport::FtpTestServer;
+
+class ServerButton : public ServerButtonFixture {
+protected:
+    void serve(const QStringList &names, const QStringList &order = {})
+    {
+        for (const QString &name : names)
+            server.writeLog(name, name.toUtf8() + '\n');
+        if (!order.isEmpty())
+            server.setListingOrder(order);
+    }
+
+    void removeFromServer(const QString &name)
+    {
+        QFile::remove(QDir(server.logFolderPath()).filePath(name));
+    }
+
+    QStringList commandsStartingWith(const QString &prefix) const
+    {
+        QStringList found;
+        for (const QString &command : server.commands()) {
+            if (command.startsWith(prefix))
+                found.append(command);
+        }
+        return found;
+    }
+};
+
+struct ListingCase {
+    const char *label;
+    QStringList received; // in the server's order
+    QStringList shown;    // in the list's order
+};
+
+void PrintTo(const ListingCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class ServerListingOrder : public ServerButton,
+                           public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(ServerListingOrder, ReplacesTheNamesSortsThemIgnoringCaseAndSelectsTheLast)
+{
+    const ListingCase &c = GetParam();
+    serve(c.received, c.received);
+    preFill({u"local.log"_s, u"zz-local.log"_s}); // what the list showed before
+
+    form->Button93->click();
+
+    EXPECT_EQ(form->FileListBox1->names(), c.shown);
+    EXPECT_EQ(form->FileListBox1->currentRow(), c.shown.size() - 1);
+    EXPECT_EQ(selectedNames(), QStringList{c.shown.last()});
+    EXPECT_EQ(FTP_Tag, 1);
+    EXPECT_EQ(commandsStartingWith(u"CWD"_s), QStringList{u"CWD /HDD1/velmorant_log"_s});
+    EXPECT_EQ(commandsStartingWith(u"NLST"_s).size(), 1);
+    ASSERT_FALSE(server.commands().isEmpty());
+    EXPECT_EQ(server.commands().last(), u"QUIT"_s) << "the connection is closed by the handler";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ServerListingOrder,
+    ::testing::Values(ListingCase{"received_b_c_a",
+                                  {u"b.log"_s, u"c.log"_s, u"a.log"_s},
+                                  {u"a.log"_s, u"b.log"_s, u"c.log"_s}},
+                      ListingCase{"every_extension_any_case",
+                                  {u"notes.txt"_s, u"B.LOG"_s, u"README"_s, u"a.log"_s,
+                                   u"20240501.LOG"_s, u"c.Log"_s, u"archive.tar.gz"_s},
+                                  {u"20240501.LOG"_s, u"a.log"_s, u"archive.tar.gz"_s, u"B.LOG"_s,
+                                   u"c.Log"_s, u"notes.txt"_s, u"README"_s}},
+                      ListingCase{
+                          "korean_and_blanks",
+                          {u"주문 로그 2.log"_s, u"2024 05 01.log"_s, u"주문 로그 1.log"_s},
+                          {u"2024 05 01.log"_s, u"주문 로그 1.log"_s, u"주문 로그 2.log"_s}}),
+    [](const ::testing::TestParamInfo<ListingCase> &info) { return info.param.label; });
+
+TEST_F(ServerButton, ASecondListingReplacesTheNamesAndMovesTheSelection)
+{
+    serve({u"20240501.log"_s, u"20240502.log"_s});
+    form->Button93->click();
+    ASSERT_EQ(selectedNames(), QStringList{u"20240502.log"_s});
+    form->FileListBox1->setCurrentRow(0); // the user picks the older log
+
+    removeFromServer(u"20240501.log"_s);
+    serve({u"20240503.log"_s, u"20240430.log"_s});
+    form->Button93->click();
+
+    EXPECT_EQ(form->FileListBox1->names(),
+              (QStringList{u"20240430.log"_s, u"20240502.log"_s, u"20240503.log"_s}));
+    EXPECT_EQ(selectedNames(), QStringList{u"20240503.log"_s});
+    EXPECT_EQ(FTP_Tag, 1);
+}
+
+TEST_F(ServerButton, AnEmptyFolderEmptiesTheListSelectsNothingAndStillSetsTheTag)
+{
+    preFill({u"local.log"_s});
+
+    form->Button93->click();
+
+    EXPECT_EQ(form->FileListBox1->count(), 0);
+    EXPECT_EQ(form->FileListBox1->currentRow(), -1);
+    EXPECT_TRUE(selectedNames().isEmpty());
+    EXPECT_EQ(FTP_Tag, 1);
+}
+
+TEST_F(ServerButton, ReadsTheSettingsFileNamedByTheEnvironment)
+{
+    serve({u"a.log"_s});
+    struct ConfigVariable {
+        QByteArray previous = qgetenv(SettingsPathVariable);
+        explicit ConfigVariable(const QString &path)
+        {
+            qputenv(SettingsPathVariable, path.toUtf8());
+        }
+        ~ConfigVariable()
+        {
+            if (previous.isEmpty())
+                qunsetenv(SettingsPathVariable);
+            else
+                qputenv(SettingsPathVariable, previous);
+        }
+    } variable(settingsFile.path());
+    installServerListing(*form); // the settings file of the running program
+
+    form->Button93->click();
+
+    EXPECT_EQ(form->FileListBox1->names(), QStringList{u"a.log"_s});
+    EXPECT_EQ(FTP_Tag, 1);
+}
+
+TEST_F(ServerButton, ReadsTheSettingsAnewAtEveryClick)
+{
+    serve({u"a.log"_s});
+    QMap<QString, QString> values = settingsValuesFor(server);
+    values[u"password"_s] = u"Wrong-Pw-3e"_s;
+    settingsFile.write(values);
+    {
+        BoxWatcher box;
+        form->Button93->click();
+        ASSERT_TRUE(box.seen());
+    }
+    settingsFile.write(settingsValuesFor(server)); // corrected while the program runs
+
+    form->Button93->click();
+
+    EXPECT_EQ(form->FileListBox1->names(), QStringList{u"a.log"_s});
+}
+
+// ---- Errors: not caught by the handler, shown with their own text by the window
+
+enum class ListAfter { Unchanged, Emptied };
+
+struct FailureCase {
+    const char *label;
+    // Changes the settings file's values; returns false to remove the file instead.
+    std::function<bool(QMap<QString, QString> &)> adjust;
+    qint32 tagBefore;
+    ListAfter listAfter;
+    // Fragments of the shown text; "%address" and "%file" stand for the server's address
+    // and the settings file's path.
+    QStringList shown;
+    QStringList neverShown;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class ServerListingFailure : public ServerButton,
+                             public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ServerListingFailure, ShowsTheErrorsOwnTextAndKeepsTheTag)
+{
+    const FailureCase &c = GetParam();
+    serve({u"a.log"_s, u"b.log"_s});
+    QMap<QString, QString> values = settingsValuesFor(server);
+    if (c.adjust(values))
+        settingsFile.write(values);
+    else
+        settingsFile.remove();
+    const QStringList before{u"old.log"_s, u"older.log"_s};
+    preFill(before);
+    FTP_Tag = c.tagBefore;
+
+    BoxWatcher box;
+    form->Button93->click();
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_TRUE(box.critical());
+    const QString address = u"127.0.0.1:"_s + values.value(u"port"_s);
+    for (QString fragment : c.shown) {
+        fragment.replace(u"%address"_s, address);
+        fragment.replace(u"%file"_s, QDir::toNativeSeparators(settingsFile.path()));
+        EXPECT_TRUE(box.text().contains(fragment))
+            << box.text().toStdString() << " lacks " << fragment.toStdString();
+    }
+    for (const QString &secret : c.neverShown)
+        EXPECT_FALSE(box.text().contains(secret, Qt::CaseInsensitive)) << secret.toStdString();
+    EXPECT_FALSE(server.commands().contains(u"NLST"_s));
+    EXPECT_EQ(FTP_Tag, c.tagBefore);
+    EXPECT_EQ(form->FileListBox1->names(),
+              c.listAfter == ListAfter::Unchanged ? before : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerListingFailure,
+    ::testing::Values(FailureCase{"wrong_password",
+                                  [](QMap<QString, QString> &v) {
+                                      v[u"password"_s] = u"Wrong-Pw-3e"_s;
+                                      return true;
+                                  },
+                                  0,
+                                  ListAfter::Unchanged,
+                                  {u"%address"_s, u"로그인할 수 없습니다"_s},
+                                  {u"Wrong-Pw-3e"_s, u"Pw-9q!x7Zr"_s}},
+                      FailureCase{"wrong_password_after_a_listing",
+                                  [](QMap<QString, QString> &v) {
+                                      v[u"password"_s] = u"Wrong-Pw-3e"_s;
+                                      return true;
+                                  },
+                                  1,
+                                  ListAfter::Unchanged,
+                                  {u"%address"_s, u"로그인할 수 없습니다"_s},
+                                  {u"Wrong-Pw-3e"_s}},
+                      FailureCase{"missing_folder",
+                                  [](QMap<QString, QString> &v) {
+                                      v[u"folder"_s] = u"/HDD1/없는 폴더"_s;
+                                      return true;
+                                  },
+                                  1,
+                                  ListAfter::Emptied,
+                                  {u"%address"_s, u"/HDD1/없는 폴더"_s},
+                                  {u"Pw-9q!x7Zr"_s}},
+                      FailureCase{"nothing_listening",
+                                  [](QMap<QString, QString> &v) {
+                                      v[u"port"_s] = QString::number(FtpTestServer::unusedPort());
+                                      return true;
+                                  },
+                                  0,
+                                  ListAfter::Unchanged,
+                                  {u"%address"_s, u"연결할 수 없습니다"_s},
+                                  {u"Pw-9q!x7Zr"_s}},
+                      FailureCase{"settings_without_host",
+                                  [](QMap<QString, QString> &v) {
+                                      v.remove(u"host"_s);
+                                      return true;
+                                  },
+                                  0,
+                                  ListAfter::Unchanged,
+                                  {u"%file"_s, u"host"_s},
+                                  {u"Pw-9q!x7Zr"_s}},
+                      FailureCase{"settings_file_missing",
+                                  [](QMap<QString, QString> &) { return false; },
+                                  1,
+                                  ListAfter::Unchanged,
+                                  {u"%file"_s},
+                                  {}}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.label; });
+
+TEST_F(ServerButton, ClosesTheConnectionBeforeTheErrorIsShown)
+{
+    QMap<QString, QString> values = settingsValuesFor(server);
+    values[u"folder"_s] = u"/HDD1/없는 폴더"_s;
+    settingsFile.write(values);
+
+    QStringList commandsWhenShown;
+    BoxWatcher box([&] { commandsWhenShown = server.commands(); });
+    form->Button93->click();
+
+    ASSERT_TRUE(box.seen());
+    ASSERT_FALSE(commandsWhenShown.isEmpty());
+    EXPECT_EQ(commandsWhenShown.last(), u"QUIT"_s);
+}
+
+// ---- The window while the server keeps it waiting
+
+class SlowServer : public ServerButton {
+protected:
+    // The server stops answering now and answers again after ms: the next operation waits.
+    void freezeFor(int ms)
+    {
+        server.pause();
+        frozen = true;
+        after(ms, [this] {
+            server.resume();
+            frozen = false;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (frozen)
+            server.resume();
+        ServerButton::TearDown();
+    }
+
+    bool frozen = false;
+};
+
+TEST_F(SlowServer, TheWindowRepaintsAndItsTimersRunWhileTheListingWaits)
+{
+    serve({u"a.log"_s});
+    int paintsDuringListing = 0;
+    int ticksDuringListing = 0;
+    bool listingReturned = false;
+    struct PaintCounter : QObject {
+        int *count;
+        const bool *returned;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !*returned)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &paintsDuringListing;
+    counter.returned = &listingReturned;
+    form->Button3->installEventFilter(&counter);
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        ++ticksDuringListing;
+        form->Button3->update();
+    });
+    form->setButton93ClickHandler([&] {
+        ticker.start(20);
+        listLogFolder(*form, access());
+        ticker.stop();
+        listingReturned = true;
+    });
+
+    freezeFor(400);
+    form->Button93->click();
+
+    EXPECT_TRUE(listingReturned);
+    EXPECT_EQ(form->FileListBox1->names(), QStringList{u"a.log"_s});
+    EXPECT_GE(ticksDuringListing, 5);
+    EXPECT_GE(paintsDuringListing, 1);
+}
+
+TEST_F(SlowServer, ACloseDuringTheListingEndsTheProgramOnlyAfterTheListingReturns)
+{
+    serve({u"a.log"_s, u"b.log"_s});
+    int endCallsWhenListed = -1;
+    bool visibleWhenListed = false;
+    QStringList namesWhenListed;
+    form->setButton93ClickHandler([&] {
+        listLogFolder(*form, access());
+        endCallsWhenListed = endProgramCalls;
+        visibleWhenListed = form->isVisible();
+        namesWhenListed = form->FileListBox1->names();
+    });
+    bool closeAccepted = true;
+    after(100, [&] { closeAccepted = form->close(); });
+
+    freezeFor(400);
+    form->Button93->click();
+
+    EXPECT_FALSE(closeAccepted) << "the close arrived during the listing";
+    EXPECT_EQ(namesWhenListed, (QStringList{u"a.log"_s, u"b.log"_s})) << "the listing finished";
+    EXPECT_TRUE(visibleWhenListed);
+    EXPECT_EQ(endCallsWhenListed, 0);
+    EXPECT_EQ(endProgramCalls, 1);
+    EXPECT_EQ(FTP_Tag, 1);
+}
+
+} // namespace
+} // namespace velmorant::testing
