@@ -54,7 +54,7 @@ private:
     DayLogEncoding m_encoding = DayLogEncoding::Utf8;
 };
 
-// The CP949 decoding on its own (iconv), U+FFFD for every undecodable byte.
+// The CP949 decoding on its own, with U+FFFD for every byte that starts no character.
 QString decodeCp949(QByteArrayView bytes);
 
 } // namespace velmorant

@@ -1,7 +1,9 @@
 #include "server/DayLogText.h"
 
 #include <QStringList>
+#include <QSysInfo>
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 using namespace velmorant;
 using namespace Qt::StringLiterals;
@@ -27,16 +29,13 @@ QByteArray utf16(const QString &text, bool littleEndian)
     return out;
 }
 
-struct LineEndCase
-{
+struct LineEndCase {
     const char *name;
     QByteArray bytes;
     QStringList lines;
 };
 
-class LineEnds : public ::testing::TestWithParam<LineEndCase>
-{
-};
+class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
 
 TEST_P(LineEnds, CutsAtEveryKindOfLineEnd)
 {
@@ -123,6 +122,63 @@ TEST(DayLogText, TakesOverTheBytes)
     const DayLogText log = DayLogText::fromBytes(std::move(bytes));
     EXPECT_TRUE(bytes.isEmpty()); // the caller's buffer is released, not copied
     EXPECT_EQ(log.lineCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The character encoded back to CP949 by iconv (the direction the decoder does not use).
+QByteArray encodeCp949(char16_t character)
+{
+    const char *utf16Host = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+    iconv_t cd = iconv_open("CP949", utf16Host);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    char out[8];
+    char *in = reinterpret_cast<char *>(&character);
+    size_t inLeft = sizeof(character);
+    char *outPtr = out;
+    size_t outLeft = sizeof(out);
+    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    return rc == static_cast<size_t>(-1) ? QByteArray() : QByteArray(out, outPtr - out);
+}
+
+TEST(Cp949Decoding, KnownCharacters)
+{
+    // 가, 똠 (CP949 only), the euro sign and ASCII.
+    EXPECT_EQ(decodeCp949("\xB0\xA1\x8C\x63\xA2\xE6 A"_ba), u"가똠€ A"_s);
+}
+
+TEST(Cp949Decoding, EveryDecodedPairEncodesBackToItself)
+{
+    int decodedPairs = 0;
+    for (int lead = 0x81; lead < 256; ++lead) {
+        for (int trail = 0x41; trail < 256; ++trail) {
+            const QByteArray pair = QByteArray(1, char(lead)) + char(trail);
+            const QString text = decodeCp949(pair);
+            if (text.size() != 1 || text[0] == u'\uFFFD')
+                continue;
+            ++decodedPairs;
+            ASSERT_EQ(encodeCp949(text[0].unicode()), pair) << pair.toHex().toStdString();
+        }
+    }
+    // CP949 holds 17,048 two-byte characters (8,822 of them Hangul syllables beyond EUC-KR).
+    EXPECT_GT(decodedPairs, 17000);
+}
+
+TEST(Cp949Decoding, NoCharacterIsLostAfterAnInvalidSequence)
+{
+    // Whatever a lead byte is followed by, the ASCII after it survives.
+    for (int lead = 0x80; lead < 256; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            const QByteArray bytes = QByteArray(1, char(lead)) + char(trail) + " x";
+            const QString text = decodeCp949(bytes);
+            ASSERT_TRUE(text.endsWith(u" x"_s)) << bytes.toHex(' ').toStdString();
+            ASSERT_FALSE(text.isEmpty());
+        }
+    }
 }
 
 } // namespace
