@@ -91,7 +91,8 @@ DayLogText DayLogDownload::fetchSelected()
 
     QByteArray bytes;
     {
-        struct ProgressShown {
+        struct ProgressShown
+        {
             DayLogDownload &download;
             ~ProgressShown() { download.hideProgress(); }
         } progressShown{*this};

@@ -21,7 +21,8 @@ std::optional<QString> selectedDayLogName(const Tmain_Form &form);
 // negative while the size is unknown. The unit follows the larger of the two sizes.
 QString fetchProgressText(qint64 received, qint64 total);
 
-class DayLogDownload {
+class DayLogDownload
+{
 public:
     static constexpr int kProgressIntervalMs = 100;
 

@@ -8,7 +8,8 @@
 
 namespace velmorant {
 
-class NoticePanel : public QLabel {
+class NoticePanel : public QLabel
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 250;

@@ -9,7 +9,8 @@
 
 namespace velmorant {
 
-struct ServerAccess {
+struct ServerAccess
+{
     // Read anew at every click, so an edited settings file needs no restart. Throws
     // ServerError (naming the file) when the values cannot be read.
     std::function<ServerSettings()> loadSettings = [] { return loadServerSettings(); };

@@ -6,7 +6,8 @@
 namespace velmorant {
 
 // The values one log line yields. Field names are the engine's short label names.
-struct LineValues {
+struct LineValues
+{
     // Time of the record; kept across lines until the next "시간:" label.
     QString hh;
     QString mm;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 #include <string>
 
@@ -9,7 +8,8 @@ namespace velmorant {
 
 // Base of the errors a log line can raise while it is read or plotted.
 // The replay catches them in one place; the reason says which label and text.
-class RecordError : public std::exception {
+class RecordError : public std::exception
+{
 public:
     explicit RecordError(QString reason)
         : m_reason(std::move(reason)), m_utf8(m_reason.toStdString())
@@ -24,13 +24,15 @@ private:
 };
 
 // A piece of a field that is not there (a split piece past the end, an empty window).
-class RangeError : public RecordError {
+class RangeError : public RecordError
+{
 public:
     using RecordError::RecordError;
 };
 
 // A text that is not a number or not a time.
-class ConversionError : public RecordError {
+class ConversionError : public RecordError
+{
 public:
     using RecordError::RecordError;
 };

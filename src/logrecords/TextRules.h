@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
-
 #include <optional>
 
 namespace velmorant {
@@ -19,7 +18,8 @@ std::optional<QStringView> LabelWindow(QStringView line, QStringView label, qsiz
 
 // The pieces of a text cut at every separator, empty pieces kept; an empty text
 // has no pieces. Pieces are views into the text handed to SplitText.
-class SplitPieces {
+class SplitPieces
+{
 public:
     qsizetype size() const { return m_pieces.size(); }
     // Throws RangeError when the piece is not there.

@@ -4,7 +4,8 @@ namespace velmorant {
 
 namespace {
 
-struct CurlGlobal {
+struct CurlGlobal
+{
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~CurlGlobal() { curl_global_cleanup(); }
     CurlGlobal(const CurlGlobal &) = delete;

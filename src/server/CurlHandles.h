@@ -7,16 +7,20 @@ namespace velmorant {
 
 // Owning wrappers for the libcurl handles, so every exit path releases them.
 
-struct CurlEasyDeleter {
+struct CurlEasyDeleter
+{
     void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
 };
-struct CurlMultiDeleter {
+struct CurlMultiDeleter
+{
     void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
 };
-struct CurlSlistDeleter {
+struct CurlSlistDeleter
+{
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
-struct CurlFreeDeleter {
+struct CurlFreeDeleter
+{
     void operator()(char *text) const { curl_free(text); }
 };
 

@@ -31,13 +31,15 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return QStringDecoder(encoding, QStringConverter::Flag::Stateless).decode(bytes);
 }
 
-struct IconvDeleter {
+struct IconvDeleter
+{
     void operator()(void *cd) const { iconv_close(static_cast<iconv_t>(cd)); }
 };
 
 // CP949 as lookup tables, filled once from iconv's own mapping: a large log then costs
 // one table look-up per character instead of iconv's per-sequence work.
-class Cp949Table {
+class Cp949Table
+{
 public:
     static constexpr char16_t Invalid = 0xFFFF; // no character (a noncharacter, never mapped)
     static constexpr char16_t Lead = 0xFFFE;    // the first byte of a two-byte character
@@ -79,7 +81,8 @@ private:
                 continue;
             for (int trail = 0; trail < 256; ++trail) {
                 const char bytes[2] = {char(lead), char(trail)};
-                m_pairs[static_cast<std::size_t>(lead) * 256 + trail] = convert(raw, bytes, 2, nullptr);
+                m_pairs[static_cast<std::size_t>(lead) * 256 + trail] =
+                    convert(raw, bytes, 2, nullptr);
             }
         }
     }

@@ -70,7 +70,8 @@ bool socketLooksAlive(curl_socket_t socket)
 
 // The libcurl handles of one client and the state their callbacks fill in.
 // Heap-allocated so the callbacks' pointer to it stays valid.
-class FtpClient::Session {
+class FtpClient::Session
+{
 public:
     Session(const ServerSettings &settings, const FtpTimeouts &timeouts)
         : m_password(settings.password)
@@ -399,7 +400,8 @@ QByteArray FtpClient::run(Operation operation, const QString &name)
         url.insert(6, escapedUser(m_settings.user) + '@'); // after "ftp://"
 
     m_busy = true;
-    struct BusyReset {
+    struct BusyReset
+    {
         FtpClient &client;
         ~BusyReset()
         {

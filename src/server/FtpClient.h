@@ -12,14 +12,16 @@
 
 namespace velmorant {
 
-struct FtpTimeouts {
+struct FtpTimeouts
+{
     // Opening the connection, the server's greeting and the login together.
     std::chrono::milliseconds connect{15'000};
     // After the login: no byte from the server (reply or data) for this long.
     std::chrono::milliseconds stall{30'000};
 };
 
-struct FtpCallbacks {
+struct FtpCallbacks
+{
     // Called about every pumpInterval while an operation waits for the server,
     // never from inside libcurl. The window passes a message pump here so that it
     // repaints; an exception thrown here abandons the operation and its connection.
@@ -35,7 +37,8 @@ struct FtpCallbacks {
 // in once, keeps the connection across its operations and logs out (QUIT) on
 // disconnect or destruction. Every failure throws ServerError with a message that
 // names the server (host:port) and never shows the password.
-class FtpClient {
+class FtpClient
+{
 public:
     explicit FtpClient(ServerSettings settings, FtpCallbacks callbacks = {},
                        FtpTimeouts timeouts = {});

@@ -9,7 +9,8 @@ namespace velmorant {
 enum class FtpOperation { Login, List, Fetch };
 
 // What is known about a failed FTP operation when its message is written.
-struct FtpFailure {
+struct FtpFailure
+{
     FtpOperation operation = FtpOperation::Login;
     CURLcode code = CURLE_OK;
     bool stalled = false;  // ended by the stall watch, not by libcurl

@@ -8,7 +8,8 @@ namespace velmorant {
 // the buffer is allocated once; on Linux a large one is also backed by huge
 // pages and committed a few megabytes ahead of the writer, since touching fresh
 // memory one 4 KiB page at a time costs more than receiving the data.
-class ReceiveBuffer {
+class ReceiveBuffer
+{
 public:
     // Allocates room for the announced size; an absurd size is ignored (the
     // buffer then grows as the bytes come).

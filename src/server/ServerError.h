@@ -7,7 +7,8 @@ namespace velmorant {
 
 // Every failure of the log server access and of its settings: the text says what
 // failed and where, in the user's language, and never carries the password.
-class ServerError : public std::runtime_error {
+class ServerError : public std::runtime_error
+{
 public:
     explicit ServerError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message)

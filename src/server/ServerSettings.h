@@ -6,7 +6,8 @@ namespace velmorant {
 
 // Where and how to reach the log server. Read from the settings file (see
 // loadServerSettings) or filled in by a caller.
-struct ServerSettings {
+struct ServerSettings
+{
     QString host;
     int port = 21;
     QString user;     // empty: taken from the netrc file when it has one for the host

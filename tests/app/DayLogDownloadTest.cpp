@@ -45,7 +45,8 @@ QStringList withPrefix(const QStringList &commands, const QString &prefix)
 }
 
 // What the notice panel showed, sampled while the event loop runs.
-class PanelSampler {
+class PanelSampler
+{
 public:
     explicit PanelSampler(NoticePanel &panel) : m_panel(panel)
     {
@@ -74,7 +75,8 @@ private:
     QElapsedTimer m_elapsed;
 };
 
-class DayLogFetch : public ServerButtonFixture {
+class DayLogFetch : public ServerButtonFixture
+{
 protected:
     ServerSettings settings() const { return loadServerSettings(settingsFile.path()); }
 
@@ -132,7 +134,8 @@ TEST_F(DayLogFetch, GivesEveryByteOfALargeLog)
     EXPECT_EQ(log.line(log.lineCount() - 1).toString(), lastLine);
 }
 
-struct NoSelectionCase {
+struct NoSelectionCase
+{
     const char *label;
     std::function<void(FileListBox &)> arrange;
 };
@@ -143,7 +146,9 @@ void PrintTo(const NoSelectionCase &c, std::ostream *out)
 }
 
 class DayLogFetchWithoutSelection : public DayLogFetch,
-                                    public ::testing::WithParamInterface<NoSelectionCase> {};
+                                    public ::testing::WithParamInterface<NoSelectionCase>
+{
+};
 
 TEST_P(DayLogFetchWithoutSelection, IsRefusedBeforeAnythingIsFetched)
 {
@@ -180,7 +185,8 @@ const QRegularExpression
     kProgressText(u"^데이타 수신 중 (\\d+\\.\\d)(?: / (\\d+\\.\\d))? (KB|MB|GB)$"_s);
 
 // Servers that send slowly or stop, each made by its test.
-class DayLogFetchProgress : public MainFormFixture {
+class DayLogFetchProgress : public MainFormFixture
+{
 protected:
     SettingsFile settingsFile;
 };
@@ -256,7 +262,8 @@ TEST_F(DayLogFetchProgress, IsHiddenAndEmptiedWhenTheTransferFails)
     EXPECT_TRUE(form->Panel47->text().isEmpty());
 }
 
-struct ProgressTextCase {
+struct ProgressTextCase
+{
     qint64 received;
     qint64 total;
     QString text;
@@ -267,7 +274,9 @@ void PrintTo(const ProgressTextCase &c, std::ostream *out)
     *out << c.received << " of " << c.total;
 }
 
-class ProgressText : public ::testing::TestWithParam<ProgressTextCase> {};
+class ProgressText : public ::testing::TestWithParam<ProgressTextCase>
+{
+};
 
 TEST_P(ProgressText, ShowsBothSizesInTheUnitOfTheLarger)
 {

@@ -25,7 +25,8 @@ namespace {
 
 enum class Operation { Listing, Fetch };
 
-struct InputCase {
+struct InputCase
+{
     const char *label;
     Operation operation;
     std::function<void(Tmain_Form &)> prepare;
@@ -38,7 +39,8 @@ void PrintTo(const InputCase &c, std::ostream *out)
     *out << c.label;
 }
 
-class HeldInput : public ServerButtonFixture, public ::testing::WithParamInterface<InputCase> {
+class HeldInput : public ServerButtonFixture, public ::testing::WithParamInterface<InputCase>
+{
 protected:
     void SetUp() override
     {

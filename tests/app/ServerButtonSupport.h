@@ -21,7 +21,8 @@ namespace velmorant::testing {
 FtpTimeouts testTimeouts();
 
 // A settings file ([server] group), owner-only, in a folder of its own.
-class SettingsFile {
+class SettingsFile
+{
 public:
     SettingsFile();
     QString path() const { return m_path; }
@@ -39,7 +40,8 @@ QMap<QString, QString> settingsValuesFor(const testsupport::FtpTestServer &serve
 
 // The window with a test server and a settings file pointing at it; Button93 runs the real
 // listing with those settings.
-class ServerButtonFixture : public MainFormFixture {
+class ServerButtonFixture : public MainFormFixture
+{
 protected:
     void SetUp() override;
 
@@ -56,7 +58,8 @@ protected:
 
 // Answers the next modal box with OK, first running onSeen (so a test can look at the rest
 // of the world while the box is up).
-class BoxWatcher {
+class BoxWatcher
+{
 public:
     explicit BoxWatcher(std::function<void()> onSeen = {});
     ~BoxWatcher();
@@ -65,7 +68,8 @@ public:
     bool critical() const { return m_state->critical; }
 
 private:
-    struct State {
+    struct State
+    {
         bool seen = false;
         bool critical = false;
         QString text;

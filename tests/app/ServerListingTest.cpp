@@ -22,7 +22,8 @@ namespace {
 
 using testsupport::FtpTestServer;
 
-class ServerButton : public ServerButtonFixture {
+class ServerButton : public ServerButtonFixture
+{
 protected:
     void serve(const QStringList &names, const QStringList &order = {})
     {
@@ -48,7 +49,8 @@ protected:
     }
 };
 
-struct ListingCase {
+struct ListingCase
+{
     const char *label;
     QStringList received; // in the server's order
     QStringList shown;    // in the list's order
@@ -59,8 +61,9 @@ void PrintTo(const ListingCase &c, std::ostream *out)
     *out << c.label;
 }
 
-class ServerListingOrder : public ServerButton,
-                           public ::testing::WithParamInterface<ListingCase> {};
+class ServerListingOrder : public ServerButton, public ::testing::WithParamInterface<ListingCase>
+{
+};
 
 TEST_P(ServerListingOrder, ReplacesTheNamesSortsThemIgnoringCaseAndSelectsTheLast)
 {
@@ -128,7 +131,8 @@ TEST_F(ServerButton, AnEmptyFolderEmptiesTheListSelectsNothingAndStillSetsTheTag
 TEST_F(ServerButton, ReadsTheSettingsFileNamedByTheEnvironment)
 {
     serve({u"a.log"_s});
-    struct ConfigVariable {
+    struct ConfigVariable
+    {
         QByteArray previous = qgetenv(SettingsPathVariable);
         explicit ConfigVariable(const QString &path)
         {
@@ -172,7 +176,8 @@ TEST_F(ServerButton, ReadsTheSettingsAnewAtEveryClick)
 
 enum class ListAfter { Unchanged, Emptied };
 
-struct FailureCase {
+struct FailureCase
+{
     const char *label;
     // Changes the settings file's values; returns false to remove the file instead.
     std::function<bool(QMap<QString, QString> &)> adjust;
@@ -189,8 +194,9 @@ void PrintTo(const FailureCase &c, std::ostream *out)
     *out << c.label;
 }
 
-class ServerListingFailure : public ServerButton,
-                             public ::testing::WithParamInterface<FailureCase> {};
+class ServerListingFailure : public ServerButton, public ::testing::WithParamInterface<FailureCase>
+{
+};
 
 TEST_P(ServerListingFailure, ShowsTheErrorsOwnTextAndKeepsTheTag)
 {
@@ -297,7 +303,8 @@ TEST_F(ServerButton, ClosesTheConnectionBeforeTheErrorIsShown)
 
 // ---- The window while the server keeps it waiting
 
-class SlowServer : public ServerButton {
+class SlowServer : public ServerButton
+{
 protected:
     // The server stops answering now and answers again after ms: the next operation waits.
     void freezeFor(int ms)
@@ -326,7 +333,8 @@ TEST_F(SlowServer, TheWindowRepaintsAndItsTimersRunWhileTheListingWaits)
     int paintsDuringListing = 0;
     int ticksDuringListing = 0;
     bool listingReturned = false;
-    struct PaintCounter : QObject {
+    struct PaintCounter : QObject
+    {
         int *count;
         const bool *returned;
         bool eventFilter(QObject *, QEvent *event) override

@@ -7,7 +7,8 @@
 
 namespace velmorant::testing {
 
-struct XInputInjector::Display {
+struct XInputInjector::Display
+{
     ::Display *handle = nullptr;
 };
 

@@ -9,7 +9,8 @@
 
 namespace velmorant::testing {
 
-class XInputInjector {
+class XInputInjector
+{
 public:
     // Opens the display named by DISPLAY; isOpen() is false when there is none.
     XInputInjector();

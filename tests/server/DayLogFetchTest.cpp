@@ -47,7 +47,8 @@ QByteArray toCp949(const QString &text)
 const QString Tricky = u"시간:09:00:01 005930 \u0D0A \u0A0D 삼성"_s;
 const QString Second = u"시간:09:00:02 000660 \u0A0A\u0D0A SK하이닉스"_s;
 
-struct FetchCase {
+struct FetchCase
+{
     const char *label;
     QByteArray bytes;
     QStringList lines;
@@ -59,7 +60,8 @@ void PrintTo(const FetchCase &c, std::ostream *out)
     *out << c.label;
 }
 
-class DayLogFetchTest : public ::testing::TestWithParam<FetchCase> {
+class DayLogFetchTest : public ::testing::TestWithParam<FetchCase>
+{
 protected:
     FtpTestServer server;
 };

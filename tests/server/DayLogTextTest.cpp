@@ -29,13 +29,16 @@ QByteArray utf16(const QString &text, bool littleEndian)
     return out;
 }
 
-struct LineEndCase {
+struct LineEndCase
+{
     const char *name;
     QByteArray bytes;
     QStringList lines;
 };
 
-class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
+class LineEnds : public ::testing::TestWithParam<LineEndCase>
+{
+};
 
 TEST_P(LineEnds, CutsAtEveryKindOfLineEnd)
 {

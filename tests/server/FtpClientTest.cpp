@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class FtpClientTest : public ::testing::Test {
+class FtpClientTest : public ::testing::Test
+{
 protected:
     FtpTestServer server;
     ServerSettings settings = settingsFor(server);
@@ -222,7 +223,9 @@ TEST_F(FtpClientTest, KeepsPumpingWhileWaitingAndReportsProgress)
 
 TEST_F(FtpClientTest, AnExceptionFromThePumpAbandonsTheOperation)
 {
-    struct Interrupted {};
+    struct Interrupted
+    {
+    };
     int pumps = 0;
     FtpClient client(settings,
                      {[&] {
@@ -272,7 +275,8 @@ TEST_F(FtpClientTest, CallsFromThePumpDuringAnOperationAreSafe)
 
 // ---- Names that cannot be sent as one FTP argument
 
-struct RefusedName {
+struct RefusedName
+{
     const char *label;
     QString name;
 };
@@ -282,7 +286,8 @@ void PrintTo(const RefusedName &c, std::ostream *out)
     *out << c.label;
 }
 
-class RefusedNameTest : public ::testing::TestWithParam<RefusedName> {
+class RefusedNameTest : public ::testing::TestWithParam<RefusedName>
+{
 protected:
     FtpTestServer server;
     ServerSettings settings = settingsFor(server);
@@ -324,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Failures: each names the server and never shows the password
 
-struct FailureCase {
+struct FailureCase
+{
     const char *label;
     FtpTestServer::Options server;
     std::function<void(ServerSettings &)> adjust;
@@ -358,7 +364,9 @@ FtpTestServer::Options leakyServer()
     return options;
 }
 
-class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+class FailureTest : public ::testing::TestWithParam<FailureCase>
+{
+};
 
 TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
 {

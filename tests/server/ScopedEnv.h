@@ -7,7 +7,8 @@
 namespace velmorant::testsupport {
 
 // Sets an environment variable for the length of a scope.
-class ScopedEnv {
+class ScopedEnv
+{
 public:
     ScopedEnv(const char *name, const QString &value) : m_name(name)
     {

@@ -23,7 +23,8 @@ namespace {
 
 const QString Password = u"Zx-81;pw"_s;
 
-class ServerSettingsTest : public ::testing::Test {
+class ServerSettingsTest : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
 
@@ -95,7 +96,8 @@ TEST_F(ServerSettingsTest, AMissingFileOrHostNamesTheFileToWrite)
     }
 }
 
-struct ModeCase {
+struct ModeCase
+{
     mode_t mode;
     bool accepted;
 };
@@ -106,7 +108,9 @@ void PrintTo(const ModeCase &c, std::ostream *out)
 }
 
 class SettingsFileModeTest : public ServerSettingsTest,
-                             public ::testing::WithParamInterface<ModeCase> {};
+                             public ::testing::WithParamInterface<ModeCase>
+{
+};
 
 TEST_P(SettingsFileModeTest, APasswordIsReadOnlyFromAFileNoOneElseCanRead)
 {
@@ -139,7 +143,8 @@ TEST_F(ServerSettingsTest, AFileWithoutPasswordMayBeReadableByOthers)
 
 TEST_F(ServerSettingsTest, RefusesValuesItWouldReadWrongly)
 {
-    struct Case {
+    struct Case
+    {
         QByteArray content;
         QString fragment;
     };

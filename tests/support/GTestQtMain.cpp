@@ -1,7 +1,6 @@
 // GoogleTest entry point with a Qt application object.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #ifdef VELMORANT_GTEST_GUI
 #include <QApplication>

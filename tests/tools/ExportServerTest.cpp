@@ -20,7 +20,8 @@ constexpr int ExitUsage = 2;
 constexpr int ExitServer = 3;
 
 // What goes into the [server] group; the defaults reach the test server.
-struct SettingsValues {
+struct SettingsValues
+{
     QString host = u"127.0.0.1"_s;
     QString port; // empty: the test server's port
     QString user;
@@ -29,7 +30,8 @@ struct SettingsValues {
     mode_t mode = 0600;
 };
 
-class ServerExportTest : public ::testing::Test {
+class ServerExportTest : public ::testing::Test
+{
 protected:
     explicit ServerExportTest(FtpTestServer::Options options = {}) : server(std::move(options))
     {
@@ -105,7 +107,8 @@ QString text(const QByteArray &utf8)
 
 // ---- --list
 
-struct ListCase {
+struct ListCase
+{
     const char *label;
     QStringList serverOrder;
     QByteArray expected;
@@ -116,7 +119,9 @@ void PrintTo(const ListCase &c, std::ostream *os)
     *os << c.label;
 }
 
-class ListTest : public ServerExportTest, public ::testing::WithParamInterface<ListCase> {};
+class ListTest : public ServerExportTest, public ::testing::WithParamInterface<ListCase>
+{
+};
 
 TEST_P(ListTest, PrintsTheNamesInTheFileListOrder)
 {
@@ -146,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- --server gives the bytes a local export of the same file gives
 
-struct SameCsvCase {
+struct SameCsvCase
+{
     const char *label;
     QStringList genlogOptions; // empty: the hand-made fixture
     QStringList options;
@@ -157,7 +163,9 @@ void PrintTo(const SameCsvCase &c, std::ostream *os)
     *os << c.label;
 }
 
-class SameCsvTest : public ServerExportTest, public ::testing::WithParamInterface<SameCsvCase> {};
+class SameCsvTest : public ServerExportTest, public ::testing::WithParamInterface<SameCsvCase>
+{
+};
 
 TEST_P(SameCsvTest, ServerExportEqualsTheLocalExportByteForByte)
 {
@@ -216,7 +224,8 @@ TEST_F(ServerExportTest, TitleDefaultsToTheServerName)
 
 // ---- Failures of the server: status 3, the reason on stderr, nothing on stdout
 
-struct FailureCase {
+struct FailureCase
+{
     const char *label;
     bool leakyServer; // a refused login echoes the password in the server's reply
     std::function<void(SettingsValues &)> adjust;
@@ -236,8 +245,8 @@ FtpTestServer::Options serverFor(const FailureCase &c)
     return options;
 }
 
-class ServerFailureTest : public ServerExportTest,
-                          public ::testing::WithParamInterface<FailureCase> {
+class ServerFailureTest : public ServerExportTest, public ::testing::WithParamInterface<FailureCase>
+{
 protected:
     ServerFailureTest() : ServerExportTest(serverFor(GetParam())) {}
 };
@@ -298,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Refused before the server is asked: bad settings (3) and bad arguments (2)
 
-struct RefusedCase {
+struct RefusedCase
+{
     const char *label;
     std::function<void(SettingsValues &)> adjust;
     QStringList arguments;
@@ -311,7 +321,9 @@ void PrintTo(const RefusedCase &c, std::ostream *os)
     *os << c.label;
 }
 
-class RefusedTest : public ServerExportTest, public ::testing::WithParamInterface<RefusedCase> {};
+class RefusedTest : public ServerExportTest, public ::testing::WithParamInterface<RefusedCase>
+{
+};
 
 TEST_P(RefusedTest, NothingReachesTheServer)
 {

@@ -12,7 +12,8 @@
 
 namespace velmorant::testsupport {
 
-struct ProcessResult {
+struct ProcessResult
+{
     int exitCode = -1;
     QByteArray out;
     QByteArray err;

@@ -31,7 +31,8 @@ std::optional<qint32> parseLimit(const QString &text)
     return value;
 }
 
-struct OptionRule {
+struct OptionRule
+{
     QString name;
     // Stores the value; returns an error text, or an empty one when the value is good.
     std::function<QString(ExportOptions &, const QString &)> apply;
@@ -75,7 +76,8 @@ const QList<OptionRule> &optionRules()
     return rules;
 }
 
-struct FlagRule {
+struct FlagRule
+{
     QString name;
     bool ExportOptions::*flag;
 };

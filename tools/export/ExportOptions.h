@@ -12,7 +12,8 @@ namespace velmorant {
 //   velmorant-export [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] [--limit N]
 //                    [--name NAME] [--server] FILE
 //   velmorant-export --list
-struct ExportOptions {
+struct ExportOptions
+{
     QTime from{9, 0, 0};
     QTime to{15, 0, 0};
     QString codes;
@@ -24,7 +25,8 @@ struct ExportOptions {
     bool help = false;
 };
 
-struct ParsedExportArguments {
+struct ParsedExportArguments
+{
     std::optional<ExportOptions> options; // set when the arguments are usable
     QString error;                        // otherwise, what is wrong with them
 };

@@ -13,14 +13,16 @@ namespace velmorant::testsupport {
 // port, serving a temporary root that holds HDD1/velmorant_log. Started by the
 // constructor (which throws std::runtime_error when it cannot), killed by the
 // destructor.
-class FtpTestServer {
+class FtpTestServer
+{
 public:
     enum class Mode {
         Ftp,    // a normal FTP server
         Silent, // accepts TCP connections and never answers
     };
 
-    struct Options {
+    struct Options
+    {
         Mode mode = Mode::Ftp;
         QString user = QStringLiteral("viewer");
         QString password = QStringLiteral("Pw-9q!x7Zr");
