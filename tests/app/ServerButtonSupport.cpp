@@ -24,29 +24,12 @@ SettingsFile::SettingsFile() : m_path(m_dir.filePath(u"settings.ini"_s)) {}
 
 void SettingsFile::write(const QMap<QString, QString> &values) const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write the settings file");
-    QByteArray text = "[server]\n";
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        text += it.key().toUtf8() + "=\"" + it.value().toUtf8() + "\"\n";
-    file.write(text);
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::writeSettingsFile(m_path, values);
 }
 
 void SettingsFile::remove() const
 {
     QFile::remove(m_path);
-}
-
-QMap<QString, QString> settingsValuesFor(const testsupport::FtpTestServer &server)
-{
-    return {{u"host"_s, u"127.0.0.1"_s},
-            {u"port"_s, QString::number(server.port())},
-            {u"user"_s, server.options().user},
-            {u"password"_s, server.options().password},
-            {u"folder"_s, server.logFolder()}};
 }
 
 void ServerButtonFixture::SetUp()

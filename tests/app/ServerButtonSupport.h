@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "FtpTestServer.h"
+#include "TestSettingsFile.h"
 #include "app/ServerAccess.h"
 
 #include <QMap>
@@ -35,8 +36,7 @@ private:
     QString m_path;
 };
 
-// The values that reach a test server.
-QMap<QString, QString> settingsValuesFor(const testsupport::FtpTestServer &server);
+using testsupport::settingsValuesFor;
 
 // The window with a test server and a settings file pointing at it; Button93 runs the real
 // listing with those settings.

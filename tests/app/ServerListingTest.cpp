@@ -2,6 +2,7 @@
 // the errors it leaves to the window, and the window while it waits.
 #include "app/ServerListing.h"
 
+#include "ScopedEnv.h"
 #include "ServerButtonSupport.h"
 #include "app/FileListBox.h"
 #include "app/ProgramState.h"
@@ -131,21 +132,7 @@ TEST_F(ServerButton, AnEmptyFolderEmptiesTheListSelectsNothingAndStillSetsTheTag
 TEST_F(ServerButton, ReadsTheSettingsFileNamedByTheEnvironment)
 {
     serve({u"a.log"_s});
-    struct ConfigVariable
-    {
-        QByteArray previous = qgetenv(SettingsPathVariable);
-        explicit ConfigVariable(const QString &path)
-        {
-            qputenv(SettingsPathVariable, path.toUtf8());
-        }
-        ~ConfigVariable()
-        {
-            if (previous.isEmpty())
-                qunsetenv(SettingsPathVariable);
-            else
-                qputenv(SettingsPathVariable, previous);
-        }
-    } variable(settingsFile.path());
+    const testsupport::ScopedEnv variable(SettingsPathVariable, settingsFile.path());
     installServerListing(*form); // the settings file of the running program
 
     form->Button93->click();

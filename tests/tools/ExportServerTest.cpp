@@ -1,6 +1,7 @@
 // velmorant-export --list and --server run as processes against a real FTP server
 // on 127.0.0.1, with the settings file named by VELMORANT_VIEWER_CONFIG.
 #include "FtpTestServer.h"
+#include "TestSettingsFile.h"
 #include "ToolProcess.h"
 
 #include <QDir>
@@ -44,19 +45,14 @@ protected:
 
     void writeSettings()
     {
-        QByteArray ini = "[server]\n";
+        QMap<QString, QString> ini;
         if (!values.host.isEmpty())
-            ini += "host=" + values.host.toUtf8() + '\n';
-        const QString port = values.port.isEmpty() ? QString::number(server.port()) : values.port;
-        ini += "port=" + port.toUtf8() + '\n';
-        ini += "user=\"" + values.user.toUtf8() + "\"\n";
-        ini += "password=\"" + values.password.toUtf8() + "\"\n";
-        ini += "folder=\"" + values.folder.toUtf8() + "\"\n";
-        QFile file(settingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(ini), ini.size());
-        file.close();
-        ASSERT_EQ(::chmod(QFile::encodeName(settingsPath()).constData(), values.mode), 0);
+            ini[u"host"_s] = values.host;
+        ini[u"port"_s] = values.port.isEmpty() ? QString::number(server.port()) : values.port;
+        ini[u"user"_s] = values.user;
+        ini[u"password"_s] = values.password;
+        ini[u"folder"_s] = values.folder;
+        writeSettingsFile(settingsPath(), ini, values.mode);
     }
 
     // The tool with the settings written now; HOME is an empty folder, so neither a
