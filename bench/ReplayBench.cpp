@@ -1,8 +1,8 @@
 // Replay core speed: decoding and line splitting of a day log, and the grouping pass.
-#include "DayLogGenerator.h"
+#include "daylog/DayLogText.h"
+#include "genlog/DayLogGenerator.h"
 #include "replay/LogLinesView.h"
 #include "replay/StockGrouping.h"
-#include "server/DayLogText.h"
 
 #include <benchmark/benchmark.h>
 #include <map>

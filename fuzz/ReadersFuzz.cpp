@@ -6,6 +6,7 @@
 // A line may end in a value or in RangeError / ConversionError; anything else, and
 // any broken invariant of the read values, aborts.
 #include "logrecords/LineReaders.h"
+#include "logrecords/NumberConversions.h"
 #include "logrecords/RecordErrors.h"
 #include "logrecords/TextRules.h"
 

@@ -2,7 +2,7 @@
 // the window painted while it waits and shows the transfer's progress in the notice panel.
 #pragma once
 
-#include "server/DayLogText.h"
+#include "daylog/DayLogText.h"
 #include "server/FtpClient.h"
 #include "server/ServerSettings.h"
 

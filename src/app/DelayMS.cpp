@@ -1,7 +1,7 @@
 #include "app/DelayMS.h"
 
-#include "app/Clock.h"
 #include "app/HandlerActivity.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,5 +1,7 @@
 #include "app/FileListBox.h"
 
+#include "daylog/DayLogNames.h"
+
 #include <QDir>
 #include <QStyledItemDelegate>
 
@@ -31,12 +33,12 @@ FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
 
 void FileListBox::addItem(const QString &name)
 {
-    // Binary search for the first item that sorts after name, ignoring case.
+    // Binary search for the first item that sorts after name.
     int low = 0;
     int high = count();
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (QString::compare(item(mid)->text(), name, Qt::CaseInsensitive) <= 0)
+        if (!DayLogNameLess(name, item(mid)->text()))
             low = mid + 1;
         else
             high = mid;

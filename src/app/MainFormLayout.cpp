@@ -5,6 +5,7 @@
 #include "app/NoticePanel.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "replay/StockGrouping.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -142,9 +143,9 @@ void buildControlBar(MainFormControls &c, QWidget &form)
     c.Label100->setFont(gulimche);
     c.Label100->setGeometry(304, 6, 14, 26);
 
-    c.UTime1 = timePicker(u"UTime1"_s, QTime(9, 0, 0), {322, 9, 76, 21}, bar);
+    c.UTime1 = timePicker(u"UTime1"_s, DefaultTimeWindow().from, {322, 9, 76, 21}, bar);
     c.Label103 = autoSizeLabel(u"Label103"_s, u"~"_s, {402, 11}, bar);
-    c.UTime2 = timePicker(u"UTime2"_s, QTime(15, 0, 0), {415, 9, 76, 21}, bar);
+    c.UTime2 = timePicker(u"UTime2"_s, DefaultTimeWindow().to, {415, 9, 76, 21}, bar);
     c.Label96 = autoSizeLabel(u"Label96"_s, u"종목번호"_s, {496, 14}, bar, &gulimche);
 
     c.Edit45 = named<QLineEdit>(u"Edit45"_s, bar);

@@ -1,7 +1,8 @@
-#include "FieldReading.h"
+#include "logrecords/FieldReading.h"
 
-#include "RecordErrors.h"
-#include "TextRules.h"
+#include "logrecords/NumberConversions.h"
+#include "logrecords/RecordErrors.h"
+#include "logrecords/TextRules.h"
 
 using namespace Qt::StringLiterals;
 

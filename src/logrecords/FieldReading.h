@@ -3,8 +3,8 @@
 // Helpers shared by the two line readers: pieces and numbers that must be there,
 // with errors that name the label and the text they came from.
 
-#include "NumberFormat.h"
-#include "TextRules.h"
+#include "logrecords/NumberFormat.h"
+#include "logrecords/TextRules.h"
 
 #include <QString>
 #include <QStringView>

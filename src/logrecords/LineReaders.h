@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LineValues.h"
-#include "NumberFormat.h"
+#include "logrecords/LineValues.h"
+#include "logrecords/NumberFormat.h"
 
 #include <QString>
 #include <QStringView>

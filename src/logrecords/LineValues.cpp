@@ -1,4 +1,4 @@
-#include "LineValues.h"
+#include "logrecords/LineValues.h"
 
 namespace velmorant {
 

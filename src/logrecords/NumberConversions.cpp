@@ -1,9 +1,11 @@
 // Integer and decimal conversions of log text. Neither depends on the process
 // locale: the decimal separator is handed in, and the digits are read here or by
 // std::from_chars, which always follows the "C" rules.
-#include "RecordErrors.h"
-#include "TextRules.h"
+#include "logrecords/NumberConversions.h"
 
+#include "logrecords/RecordErrors.h"
+
+#include <QVarLengthArray>
 #include <charconv>
 #include <cstdint>
 #include <limits>

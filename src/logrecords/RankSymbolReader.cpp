@@ -1,8 +1,8 @@
 // Reads the rank kinds, the current and 20-candle signal symbols and the two
 // numbers ja1 and da1 of one log line into flag levels and the symbol label.
-#include "FieldReading.h"
-#include "LineReaders.h"
-#include "TextRules.h"
+#include "logrecords/FieldReading.h"
+#include "logrecords/LineReaders.h"
+#include "logrecords/TextRules.h"
 
 #include <algorithm>
 #include <array>

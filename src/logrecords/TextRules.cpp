@@ -1,6 +1,6 @@
-#include "TextRules.h"
+#include "logrecords/TextRules.h"
 
-#include "RecordErrors.h"
+#include "logrecords/RecordErrors.h"
 
 #include <algorithm>
 

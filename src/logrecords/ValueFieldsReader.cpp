@@ -1,9 +1,11 @@
 // Reads the time, price, candle, ratio and amount fields of one log line.
 // The steps run in a fixed order, because the first failing field ends the replay.
-#include "FieldReading.h"
-#include "LineReaders.h"
-#include "RecordErrors.h"
-#include "TextRules.h"
+#include "logrecords/FieldReading.h"
+#include "logrecords/LineReaders.h"
+#include "logrecords/NumberConversions.h"
+#include "logrecords/RecordErrors.h"
+#include "logrecords/TextRules.h"
+#include "logrecords/Tokens.h"
 
 #include <algorithm>
 
@@ -84,11 +86,7 @@ void readCurrentPrice(QStringView line, LineValues &values)
     const QStringView piece = RequirePiece(*window, u' ', 0, kPrice);
     QVarLengthArray<char16_t, 32> cleaned;
     DelCommaInto(piece, cleaned);
-    QStringView digits(cleaned.constData(), cleaned.size());
-    while (!digits.isEmpty() && digits.front().unicode() <= 32)
-        digits = digits.sliced(1);
-    while (!digits.isEmpty() && digits.back().unicode() <= 32)
-        digits.chop(1);
+    const QStringView digits = TrimBlanks(QStringView(cleaned.constData(), cleaned.size()));
     values.real_now = RequireInt64(digits, kPrice);
 }
 

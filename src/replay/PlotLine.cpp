@@ -1,22 +1,8 @@
-#include "PlotLine.h"
+#include "replay/PlotLine.h"
 
-#include "TimeOfDay.h"
+#include "replay/TimeOfDay.h"
 
 namespace velmorant {
-
-const std::array<LevelSeries, 22> PlottedLevelSeries = {{
-    {Series::Series1, &LineValues::newBaesu},    {Series::Series2, &LineValues::jnAng},
-    {Series::Series3, &LineValues::meRatio},     {Series::Series4, &LineValues::sunMedo},
-    {Series::Series28, &LineValues::amtRatio},   {Series::Series31, &LineValues::baehap},
-    {Series::Series32, &LineValues::silhap},     {Series::Series10, &LineValues::tmpReal3},
-    {Series::Series11, &LineValues::Ang1},       {Series::Series12, &LineValues::Ang2},
-    {Series::Series23, &LineValues::Ang7},       {Series::Series15, &LineValues::Ang3},
-    {Series::Series17, &LineValues::proRatio},   {Series::Series19, &LineValues::Ang5},
-    {Series::Series21, &LineValues::Ang6},       {Series::Series24, &LineValues::Ang8},
-    {Series::Series25, &LineValues::Ang9},       {Series::Series26, &LineValues::Ang10},
-    {Series::Series27, &LineValues::Ang11},      {Series::Series22, &LineValues::HoSRatio},
-    {Series::Series29, &LineValues::HoGetRatio}, {Series::Series30, &LineValues::Silmin},
-}};
 
 void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format)
 {
@@ -46,12 +32,21 @@ void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format
 
     // Every other point of the step stands one to the right of its candle.
     const double x = static_cast<double>(n);
-    if (values.middlevalue > 0)
-        chart.addPoint(Series::Series9, x, values.middlevalue);
-    chart.addPoint(Series::Series14, x, values.ja1, values.simboljang);
-    chart.addPoint(Series::Series20, x, values.da1);
-    for (const LevelSeries &level : PlottedLevelSeries)
-        chart.addPoint(level.series, x, values.*level.value);
+    for (const SeriesSpec *spec : PlottedValueSeries) {
+        const float value = values.*spec->value;
+        switch (spec->series) {
+        case Series::Series9: // a resistance only where the line has one
+            if (value > 0)
+                chart.addPoint(spec->series, x, value);
+            break;
+        case Series::Series14: // the symbol label stands at the ja1 point
+            chart.addPoint(spec->series, x, value, values.simboljang);
+            break;
+        default:
+            chart.addPoint(spec->series, x, value);
+            break;
+        }
+    }
 }
 
 } // namespace velmorant

@@ -1,4 +1,4 @@
-#include "RecordingChart.h"
+#include "replay/RecordingChart.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Chart.h"
+#include "replay/Chart.h"
 
 #include <array>
 #include <vector>
@@ -64,7 +64,7 @@ private:
         std::vector<Item> kept;
     };
 
-    static std::size_t slot(Series series) { return static_cast<std::size_t>(series); }
+    static std::size_t slot(Series series) { return LayoutIndex(series); }
     template <typename Item> void append(Track<Item> &track, Item &&item);
     template <typename Item> static Item *find(Track<Item> &track, qsizetype index);
 
@@ -73,7 +73,7 @@ private:
     bool m_titleVisible = false;
     bool m_enabled = true;
     Track<Candle> m_candles;
-    std::array<Track<Point>, 33> m_points; // by series number
+    std::array<Track<Point>, SeriesLayout.size()> m_points; // by row of the series table
 };
 
 } // namespace velmorant

@@ -1,22 +1,14 @@
-#include "ReplayRunner.h"
+#include "replay/ReplayRunner.h"
 
-#include "PlotLine.h"
-#include "ReplayError.h"
 #include "logrecords/LineReaders.h"
 #include "logrecords/LineValues.h"
 #include "logrecords/RecordErrors.h"
+#include "replay/PlotLine.h"
+#include "replay/ReplayError.h"
 
 namespace velmorant {
 
 namespace {
-
-// The chart state between two stocks, and before the first one.
-void resetChart(Chart &chart)
-{
-    chart.setEnabled(true);
-    chart.setTitleText(QString());
-    chart.clearAllSeries();
-}
 
 class StockReplay
 {
@@ -26,17 +18,30 @@ public:
     {
     }
 
+    void setTitle(const QString &title)
+    {
+        m_title = title;
+        m_chart.setTitleText(m_title);
+    }
+
+    // The chart state between two stocks, and before the first one.
+    void resetChart()
+    {
+        m_chart.setEnabled(true);
+        setTitle(QString());
+        m_chart.clearAllSeries();
+    }
+
     // One row's reading and plotting, after its head. `lineNumber` names the line
     // in errors (0 for an empty row, which cannot fail).
     void readAndPlot(QStringView text, qsizetype lineNumber)
     {
         m_values.zeroLineHead();
         try {
-            QString title = m_chart.titleText();
-            const QString before = title;
-            ReadValueFields(text, m_control.selectedFileName(), title, m_values, m_format);
-            if (title != before)
-                m_chart.setTitleText(title);
+            const QString before = m_title;
+            ReadValueFields(text, m_control.selectedFileName(), m_title, m_values, m_format);
+            if (m_title != before)
+                m_chart.setTitleText(m_title);
             ReadRankAndSymbolFields(text, m_values, m_format);
             PlotLine(m_values, m_chart, m_format);
         } catch (const RecordError &error) {
@@ -49,6 +54,7 @@ private:
     ReplayControl &m_control;
     const NumberFormat &m_format;
     LineValues m_values; // run state: fresh for every run
+    QString m_title;     // the chart's title text, as this replay last set it
 };
 
 } // namespace
@@ -58,7 +64,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
 {
     StockReplay replay(chart, control, format);
     chart.setEnabled(true);
-    chart.setTitleText(QString());
+    replay.setTitle(QString());
     chart.setTitleVisible(true);
     chart.clearAllSeries();
 
@@ -68,7 +74,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
         const qsizetype column = grouping.array_hoga_no[static_cast<std::size_t>(n)];
         const StockLines &stock = grouping.stocks[static_cast<std::size_t>(column)];
         control.stockStarting(n, stock);
-        chart.setTitleText(control.selectedFileName());
+        replay.setTitle(control.selectedFileName());
 
         const qint32 limit = control.stockLimit();
         if (limit != 0 && limit <= n)
@@ -96,7 +102,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
         }
 
         control.betweenStocks();
-        resetChart(chart);
+        replay.resetChart();
     }
 
     control.setStopRequested(false);

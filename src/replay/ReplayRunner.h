@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Chart.h"
-#include "LogLinesView.h"
-#include "StockGrouping.h"
 #include "logrecords/NumberFormat.h"
+#include "replay/Chart.h"
+#include "replay/LogLinesView.h"
+#include "replay/StockGrouping.h"
 
 #include <QString>
 
@@ -59,11 +59,11 @@ enum class ReplayOutcome {
 // Rows past a stock's last line read as empty text. An empty row plots nothing and
 // leaves the line values and the title exactly as the previous empty row left them,
 // so a run of them is done as one: the first empty row runs in full (stop check,
-// pumps, readers, plot, pump and pause hold), and each further row would only repeat
-// its stop check and pump a queue that its no time at all could not have filled;
-// they reduce to one more stop check. A stop or pause asked for at the first empty
-// row's pumps therefore takes effect just as it would row by row, and a stock's tail
-// of empty rows costs the same whether it is one row or a million.
+// pumps, readers, plot, pump and pause hold). Each further row would only repeat its
+// stop check and pump a queue that had no time to fill, so they reduce to one more
+// stop check. A stop or pause asked for at the first empty row's pumps therefore takes
+// effect just as it would row by row, and a stock's tail of empty rows costs the same
+// whether it is one row or a million.
 ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping, Chart &chart,
                         ReplayControl &control, const NumberFormat &format);
 

@@ -1,10 +1,10 @@
-#include "StockGrouping.h"
+#include "replay/StockGrouping.h"
 
-#include "ReplayError.h"
-#include "TimeOfDay.h"
-#include "Tokens.h"
+#include "logrecords/NumberConversions.h"
 #include "logrecords/RecordErrors.h"
-#include "logrecords/TextRules.h"
+#include "logrecords/Tokens.h"
+#include "replay/ReplayError.h"
+#include "replay/TimeOfDay.h"
 
 #include <QHash>
 #include <QVarLengthArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogLinesView.h"
+#include "replay/LogLinesView.h"
 
 #include <QChar>
 #include <QString>
@@ -18,6 +18,12 @@ struct TimeWindow
     QTime from;
     QTime to;
 };
+
+// The window a replay starts with until the user changes it: 09:00:00 to 15:00:00.
+inline TimeWindow DefaultTimeWindow()
+{
+    return {QTime(9, 0, 0), QTime(15, 0, 0)};
+}
 
 // One stock of the grouping: its code exactly as the log writes it, and the
 // indices (0-based, into the day log) of its kept lines in file order. A line

@@ -1,4 +1,4 @@
-#include "TimeOfDay.h"
+#include "replay/TimeOfDay.h"
 
 #include "logrecords/RecordErrors.h"
 

@@ -1,4 +1,4 @@
-#include "CurlHandles.h"
+#include "server/CurlHandles.h"
 
 namespace velmorant {
 

@@ -1,10 +1,10 @@
-#include "FtpClient.h"
+#include "server/FtpClient.h"
 
-#include "CurlHandles.h"
-#include "FtpFailure.h"
-#include "FtpUrl.h"
-#include "ReceiveBuffer.h"
-#include "ServerError.h"
+#include "server/CurlHandles.h"
+#include "server/FtpFailure.h"
+#include "server/FtpUrl.h"
+#include "server/ReceiveBuffer.h"
+#include "server/ServerError.h"
 
 #include <QtGlobal>
 
@@ -369,11 +369,6 @@ QByteArray FtpClient::fetch(const QString &name)
     return run(Operation::Fetch, name);
 }
 
-DayLogText FtpClient::fetchDayLog(const QString &name)
-{
-    return DayLogText::fromBytes(fetch(name));
-}
-
 QByteArray FtpClient::run(Operation operation, const QString &name)
 {
     if (m_busy)
@@ -488,12 +483,6 @@ QByteArray fetchLogBytes(const ServerSettings &settings, const QString &name,
     FtpClient client(settings, callbacks, timeouts);
     client.connect();
     return client.fetch(name);
-}
-
-DayLogText fetchDayLog(const ServerSettings &settings, const QString &name,
-                       const FtpCallbacks &callbacks, const FtpTimeouts &timeouts)
-{
-    return DayLogText::fromBytes(fetchLogBytes(settings, name, callbacks, timeouts));
 }
 
 } // namespace velmorant

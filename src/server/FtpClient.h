@@ -1,7 +1,6 @@
 #pragma once
 
-#include "DayLogText.h"
-#include "ServerSettings.h"
+#include "server/ServerSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -60,8 +59,6 @@ public:
     // stored. A name that is empty or holds CR, LF, NUL or '/' is refused before
     // anything is sent.
     QByteArray fetch(const QString &name);
-    // fetch() decoded into lines.
-    DayLogText fetchDayLog(const QString &name);
 
     const ServerSettings &settings() const { return m_settings; }
 
@@ -84,7 +81,5 @@ QStringList listLogNames(const ServerSettings &settings, const FtpCallbacks &cal
                          const FtpTimeouts &timeouts = {});
 QByteArray fetchLogBytes(const ServerSettings &settings, const QString &name,
                          const FtpCallbacks &callbacks = {}, const FtpTimeouts &timeouts = {});
-DayLogText fetchDayLog(const ServerSettings &settings, const QString &name,
-                       const FtpCallbacks &callbacks = {}, const FtpTimeouts &timeouts = {});
 
 } // namespace velmorant

@@ -1,6 +1,6 @@
-#include "FtpFailure.h"
+#include "server/FtpFailure.h"
 
-#include "FtpUrl.h"
+#include "server/FtpUrl.h"
 
 namespace velmorant {
 

@@ -1,7 +1,7 @@
-#include "FtpUrl.h"
+#include "server/FtpUrl.h"
 
-#include "CurlHandles.h"
-#include "ServerError.h"
+#include "server/CurlHandles.h"
+#include "server/ServerError.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "ReceiveBuffer.h"
+#include "server/ReceiveBuffer.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "ServerSettings.h"
+#include "server/ServerSettings.h"
 
-#include "ServerError.h"
+#include "server/ServerError.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,6 +25,7 @@ namespace velmorant::testing {
 namespace {
 
 using testsupport::FtpTestServer;
+using testsupport::withPrefix;
 
 QStringList linesOf(const DayLogText &log)
 {
@@ -32,16 +33,6 @@ QStringList linesOf(const DayLogText &log)
     for (qsizetype i = 0; i < log.lineCount(); ++i)
         lines.append(log.line(i).toString());
     return lines;
-}
-
-QStringList withPrefix(const QStringList &commands, const QString &prefix)
-{
-    QStringList found;
-    for (const QString &command : commands) {
-        if (command.startsWith(prefix))
-            found.append(command);
-    }
-    return found;
 }
 
 // What the notice panel showed, sampled while the event loop runs.

@@ -1,8 +1,8 @@
 // The responsive wait: it lasts at least its time, pumps the queue at least once, keeps
 // events flowing while it waits and does not spin the processor.
-#include "app/Clock.h"
 #include "app/DelayMS.h"
 #include "app/HandlerActivity.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

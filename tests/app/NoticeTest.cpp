@@ -1,8 +1,8 @@
 // The centred notice: its geometry from the primary screen's size, its life during the
 // wait, its emptiness afterwards, and notices started inside another's wait.
 #include "AppTestSupport.h"
-#include "app/Clock.h"
 #include "app/NoticePanel.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QPushButton>

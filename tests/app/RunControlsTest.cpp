@@ -3,12 +3,12 @@
 #include "app/RunControls.h"
 
 #include "AppTestSupport.h"
-#include "app/Clock.h"
 #include "app/DelayMS.h"
 #include "app/HandlerActivity.h"
 #include "app/KeyRouting.h"
 #include "app/ProgramState.h"
 #include "app/SpinEdit.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QCheckBox>

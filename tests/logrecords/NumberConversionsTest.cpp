@@ -1,3 +1,5 @@
+#include "logrecords/NumberConversions.h"
+
 #include "QtPrinting.h"
 #include "logrecords/RecordErrors.h"
 #include "logrecords/TextRules.h"

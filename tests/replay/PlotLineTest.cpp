@@ -4,7 +4,8 @@
 #include "replay/RecordingChart.h"
 
 #include <gtest/gtest.h>
-#include <map>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -22,30 +23,22 @@ LineValues timedLine(qint64 price)
     return values;
 }
 
-// The 22 level series with the field each plots, written out from the plotting table.
-const std::map<Series, float LineValues::*> &levelFields()
+// The 22 level series with the field each plots.
+std::vector<std::pair<Series, float LineValues::*>> levelFields()
 {
-    static const std::map<Series, float LineValues::*> fields = {
-        {Series::Series1, &LineValues::newBaesu},    {Series::Series2, &LineValues::jnAng},
-        {Series::Series3, &LineValues::meRatio},     {Series::Series4, &LineValues::sunMedo},
-        {Series::Series28, &LineValues::amtRatio},   {Series::Series31, &LineValues::baehap},
-        {Series::Series32, &LineValues::silhap},     {Series::Series10, &LineValues::tmpReal3},
-        {Series::Series11, &LineValues::Ang1},       {Series::Series12, &LineValues::Ang2},
-        {Series::Series23, &LineValues::Ang7},       {Series::Series15, &LineValues::Ang3},
-        {Series::Series17, &LineValues::proRatio},   {Series::Series19, &LineValues::Ang5},
-        {Series::Series21, &LineValues::Ang6},       {Series::Series24, &LineValues::Ang8},
-        {Series::Series25, &LineValues::Ang9},       {Series::Series26, &LineValues::Ang10},
-        {Series::Series27, &LineValues::Ang11},      {Series::Series22, &LineValues::HoSRatio},
-        {Series::Series29, &LineValues::HoGetRatio}, {Series::Series30, &LineValues::Silmin},
-    };
+    std::vector<std::pair<Series, float LineValues::*>> fields;
+    for (const SeriesSpec *spec : PlottedValueSeries) {
+        if (spec->band == Band::Levels)
+            fields.emplace_back(spec->series, spec->value);
+    }
     return fields;
 }
 
 qsizetype totalPoints(const RecordingChart &chart)
 {
     qsizetype total = 0;
-    for (Series series : AllSeries)
-        total += chart.pointCount(series);
+    for (const SeriesSpec &spec : SeriesLayout)
+        total += chart.pointCount(spec.series);
     return total;
 }
 

@@ -125,8 +125,8 @@ TEST(ReplayRunner, CompleteRunLeavesAnEmptyChartWithAnEmptyVisibleTitle)
     chart.setEnabled(false);
     ScriptedControl control(chart);
     replay(threeAndOne(), chart, control);
-    for (Series series : AllSeries)
-        EXPECT_EQ(chart.pointCount(series), 0);
+    for (const SeriesSpec &spec : SeriesLayout)
+        EXPECT_EQ(chart.pointCount(spec.series), 0);
     EXPECT_EQ(chart.titleText(), QString());
     EXPECT_TRUE(chart.titleVisible());
     EXPECT_TRUE(chart.enabled());

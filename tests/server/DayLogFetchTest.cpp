@@ -3,7 +3,7 @@
 #include "FtpTestServer.h"
 #include "FtpTestSettings.h"
 #include "QtPrinting.h"
-#include "server/DayLogText.h"
+#include "daylog/DayLogText.h"
 #include "server/FtpClient.h"
 
 #include <QStringEncoder>
@@ -72,7 +72,8 @@ TEST_P(DayLogFetchTest, GivesTheSameLines)
     ASSERT_FALSE(c.bytes.isEmpty());
     server.writeLog(u"20240501.log"_s, c.bytes);
 
-    const DayLogText log = fetchDayLog(settingsFor(server), u"20240501.log"_s, {}, shortTimeouts());
+    const DayLogText log = DayLogText::fromBytes(
+        fetchLogBytes(settingsFor(server), u"20240501.log"_s, {}, shortTimeouts()));
 
     QStringList lines;
     for (qsizetype i = 0; i < log.lineCount(); ++i)

@@ -29,16 +29,6 @@ protected:
     ServerSettings settings = settingsFor(server);
 };
 
-QStringList withPrefix(const QStringList &commands, const QString &prefix)
-{
-    QStringList found;
-    for (const QString &command : commands) {
-        if (command.startsWith(prefix))
-            found.append(command);
-    }
-    return found;
-}
-
 TEST_F(FtpClientTest, ListsEveryNameInTheOrderTheServerSendsIt)
 {
     const QStringList order{u"b.log"_s,     u"c.log"_s,  u"a.log"_s,
@@ -179,7 +169,6 @@ TEST_F(FtpClientTest, FetchesAZeroByteLogAsNoBytes)
 
     const QByteArray bytes = fetchLogBytes(settings, u"empty.log"_s, {}, shortTimeouts());
     EXPECT_TRUE(bytes.isEmpty());
-    EXPECT_EQ(fetchDayLog(settings, u"empty.log"_s, {}, shortTimeouts()).lineCount(), 0);
 }
 
 TEST_F(FtpClientTest, FetchesNamesWithBlanksSignsAndKoreanExactly)

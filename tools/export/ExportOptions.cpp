@@ -1,4 +1,4 @@
-#include "ExportOptions.h"
+#include "export/ExportOptions.h"
 
 #include "replay/TimeOfDay.h"
 #include "server/ServerSettings.h"
@@ -175,7 +175,7 @@ QString ExportUsage()
            "       velmorant-export --list\n"
            "Replays a day log headless and writes every plotted step as CSV on standard "
            "output.\n"
-           "  --from, --to  time window, both inclusive (default 09:00:00 to 15:00:00)\n"
+           "  --from, --to  time window, both inclusive (default %2 to %3)\n"
            "  --codes TEXT  stock codes to keep, separated by blanks (the filter box's rules)\n"
            "  --limit N     replay at most N stocks; 0 for all, a negative N for none\n"
            "  --name NAME   the chart title's file name (default: FILE's name)\n"
@@ -198,7 +198,9 @@ QString ExportUsage()
            "  that cannot be asked for, 3 the log server or its settings failed (settings "
            "file\n"
            "  missing or invalid, no connection, login refused, no such file, timeout): the\n"
-           "  reason on standard error and nothing on standard output.\n"_s.arg(settingsPath());
+           "  reason on standard error and nothing on standard output.\n"_s.arg(
+               settingsPath(), DefaultTimeWindow().from.toString(u"HH:mm:ss"_s),
+               DefaultTimeWindow().to.toString(u"HH:mm:ss"_s));
 }
 
 } // namespace velmorant

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replay/StockGrouping.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -14,8 +16,8 @@ namespace velmorant {
 //   velmorant-export --list
 struct ExportOptions
 {
-    QTime from{9, 0, 0};
-    QTime to{15, 0, 0};
+    QTime from = DefaultTimeWindow().from;
+    QTime to = DefaultTimeWindow().to;
     QString codes;
     qint32 limit = 0;
     QString name;        // the chart title name; empty until defaulted from FILE

@@ -1,6 +1,6 @@
-#include "ExportRun.h"
+#include "export/ExportRun.h"
 
-#include "PlottedStepCsv.h"
+#include "export/PlottedStepCsv.h"
 #include "replay/RecordingChart.h"
 #include "replay/ReplayError.h"
 #include "replay/ReplayRunner.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CsvWriter.h"
+#include "export/CsvWriter.h"
 #include "logrecords/NumberFormat.h"
 #include "replay/LogLinesView.h"
 #include "replay/StockGrouping.h"
@@ -12,7 +12,7 @@ namespace velmorant {
 // The settings a headless replay runs with, fixed for the whole run.
 struct ExportSettings
 {
-    TimeWindow window{QTime(9, 0, 0), QTime(15, 0, 0)};
+    TimeWindow window = DefaultTimeWindow();
     QString codes;         // the filter text
     qint32 stockLimit = 0; // 0: none
     QString chartName;     // the selected file name the chart title shows

@@ -1,4 +1,4 @@
-#include "PlottedStepCsv.h"
+#include "export/PlottedStepCsv.h"
 
 #include <array>
 #include <charconv>
@@ -7,29 +7,6 @@
 namespace velmorant {
 
 namespace {
-
-struct ValueColumn
-{
-    const char *name;
-    Series series;
-};
-
-// The plotted values after the candle, in the order a line adds them.
-constexpr std::array<ValueColumn, 25> ValueColumns = {{
-    {"resistance", Series::Series9}, {"ja1", Series::Series14},
-    {"da1", Series::Series20},       {"newBaesu", Series::Series1},
-    {"jnAng", Series::Series2},      {"meRatio", Series::Series3},
-    {"sunMedo", Series::Series4},    {"amtRatio", Series::Series28},
-    {"baehap", Series::Series31},    {"silhap", Series::Series32},
-    {"tmpReal3", Series::Series10},  {"Ang1", Series::Series11},
-    {"Ang2", Series::Series12},      {"Ang7", Series::Series23},
-    {"Ang3", Series::Series15},      {"proRatio", Series::Series17},
-    {"Ang5", Series::Series19},      {"Ang6", Series::Series21},
-    {"Ang8", Series::Series24},      {"Ang9", Series::Series25},
-    {"Ang10", Series::Series26},     {"Ang11", Series::Series27},
-    {"HoSRatio", Series::Series22},  {"HoGetRatio", Series::Series29},
-    {"Silmin", Series::Series30},
-}};
 
 void integerField(CsvWriter &csv, qint64 value)
 {
@@ -61,8 +38,8 @@ void WritePlottedStepHeader(CsvWriter &csv)
     for (const char *name :
          {"stock_order", "stock", "step", "time", "open", "high", "low", "close"})
         csv.asciiField(name);
-    for (const ValueColumn &column : ValueColumns)
-        csv.asciiField(column.name);
+    for (const SeriesSpec *spec : PlottedValueSeries)
+        csv.asciiField(spec->csvColumn);
     csv.asciiField("mark");
     csv.asciiField("title");
     csv.endRow();
@@ -87,14 +64,14 @@ void WritePlottedStep(CsvWriter &csv, qsizetype stockOrder, QStringView stock,
     priceField(csv, candle->close);
 
     QString mark;
-    for (const ValueColumn &column : ValueColumns) {
-        const RecordingChart::Point *point = chart.lastPoint(column.series);
+    for (const SeriesSpec *spec : PlottedValueSeries) {
+        const RecordingChart::Point *point = chart.lastPoint(spec->series);
         if (!point || point->x != stepX) {
             csv.emptyField();
             continue;
         }
         floatField(csv, point->y);
-        if (column.series == Series::Series14)
+        if (spec->series == Series::Series14)
             mark = point->label;
     }
     csv.field(mark);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CsvWriter.h"
+#include "export/CsvWriter.h"
 #include "replay/RecordingChart.h"
 
 namespace velmorant {

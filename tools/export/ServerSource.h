@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/DayLogText.h"
+#include "daylog/DayLogText.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,11 +11,7 @@ namespace velmorant {
 // one short session per call. Every failure, of the settings or of the server,
 // throws ServerError, whose message never shows the password.
 
-// Names ascending ignoring case, equal names in the order given: the order in which
-// the viewer's file list shows what the server lists.
-QStringList InFileListOrder(QStringList names);
-
-// The names of the log folder, in the file list's order.
+// The names of the log folder, in the file list's order (InDayLogNameOrder).
 QStringList ListServerLogNames();
 
 // One day log of the log folder, fetched whole in binary and decoded into lines.

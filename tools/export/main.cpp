@@ -1,11 +1,11 @@
 // velmorant-export: replays a day log, local or from the log server, headless and
 // writes its plotted steps as CSV; or lists the log server's names.
-#include "CsvWriter.h"
-#include "ExportOptions.h"
-#include "ExportRun.h"
-#include "ServerSource.h"
+#include "daylog/DayLogText.h"
+#include "export/CsvWriter.h"
+#include "export/ExportOptions.h"
+#include "export/ExportRun.h"
+#include "export/ServerSource.h"
 #include "replay/LogLinesView.h"
-#include "server/DayLogText.h"
 #include "server/FtpUrl.h"
 #include "server/ServerError.h"
 

@@ -1,4 +1,4 @@
-#include "DayLogGenerator.h"
+#include "genlog/DayLogGenerator.h"
 
 #include <QStringEncoder>
 #include <QStringList>

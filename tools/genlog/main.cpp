@@ -1,6 +1,6 @@
 // velmorant-genlog: writes a deterministic day log in the trading engine's layout,
 // for tests, demonstrations and benchmarks.
-#include "DayLogGenerator.h"
+#include "genlog/DayLogGenerator.h"
 
 #include <QHash>
 #include <QString>

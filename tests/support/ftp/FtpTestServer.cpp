@@ -156,4 +156,14 @@ QStringList FtpTestServer::commands() const
     return lines;
 }
 
+QStringList withPrefix(const QStringList &commands, const QString &prefix)
+{
+    QStringList found;
+    for (const QString &command : commands) {
+        if (command.startsWith(prefix))
+            found.append(command);
+    }
+    return found;
+}
+
 } // namespace velmorant::testsupport

@@ -71,4 +71,7 @@ private:
     quint16 m_port = 0;
 };
 
+// The commands that start with prefix ("RETR"), in the order received.
+QStringList withPrefix(const QStringList &commands, const QString &prefix);
+
 } // namespace velmorant::testsupport

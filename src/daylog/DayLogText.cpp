@@ -1,4 +1,4 @@
-#include "DayLogText.h"
+#include "daylog/DayLogText.h"
 
 #include <QStringDecoder>
 #include <QSysInfo>

@@ -1,4 +1,4 @@
-#include "Tokens.h"
+#include "logrecords/Tokens.h"
 
 namespace velmorant {
 

@@ -1,4 +1,4 @@
-#include "replay/Tokens.h"
+#include "logrecords/Tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/DayLogText.h"
+#include "daylog/DayLogText.h"
 
 #include <QStringList>
 #include <QSysInfo>

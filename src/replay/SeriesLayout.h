@@ -1,0 +1,138 @@
+// The chart's series as one table: what each series plots, where and how it is drawn, and
+// what the export calls it. The replay, the chart widget and the export all read it.
+#pragma once
+
+#include "logrecords/LineValues.h"
+
+#include <QStringView>
+#include <QtGlobal>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace velmorant {
+
+// The chart's series by their layout names; the number is the name's own number.
+// Only these 27 exist (Series5 to Series8 and Series18 are not part of the chart).
+enum class Series : int {
+    Series1 = 1,
+    Series2 = 2,
+    Series3 = 3,
+    Series4 = 4,
+    Series9 = 9,
+    Series10 = 10,
+    Series11 = 11,
+    Series12 = 12,
+    Series13 = 13,
+    Series14 = 14,
+    Series15 = 15,
+    Series16 = 16,
+    Series17 = 17,
+    Series19 = 19,
+    Series20 = 20,
+    Series21 = 21,
+    Series22 = 22,
+    Series23 = 23,
+    Series24 = 24,
+    Series25 = 25,
+    Series26 = 26,
+    Series27 = 27,
+    Series28 = 28,
+    Series29 = 29,
+    Series30 = 30,
+    Series31 = 31,
+    Series32 = 32,
+};
+
+// The three stacked value bands, each with its own value axis on the right.
+enum class Band { Price, CheckLine, Levels };
+
+struct BandLayout
+{
+    Band band;
+    // Top and bottom edge, in per cent of the plot height from its top.
+    int topPercent;
+    int bottomPercent;
+};
+
+inline constexpr std::array<BandLayout, 3> Bands = {{
+    {Band::Price, 1, 45},
+    {Band::CheckLine, 45, 60},
+    {Band::Levels, 60, 100},
+}};
+
+// The level band's fixed scale.
+inline constexpr double LevelAxisMinimum = 0;
+inline constexpr double LevelAxisMaximum = 15;
+inline constexpr double LevelAxisStep = 1;
+
+enum class SeriesKind { Candle, Line, Point, Bar };
+
+enum class PointShape {
+    Rectangle,
+    Circle,
+    Triangle,
+    DownTriangle,
+    RightTriangle,
+    Diamond,
+    Hexagon
+};
+
+struct Rgb
+{
+    quint8 red;
+    quint8 green;
+    quint8 blue;
+    friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+// How one step of a replayed line reaches a series.
+enum class PlotSource {
+    Candle,  // Series13: the line's candle
+    Derived, // Series16: computed by the chart from the candles, never plotted
+    Value,   // one point from `value`
+};
+
+struct SeriesSpec
+{
+    Series series;
+    SeriesKind kind;
+    Band band;
+    bool topAxis; // X on the top axis (Series14) instead of the bottom one
+    std::u16string_view title;
+    std::u16string_view legend;
+    Rgb colour;
+    Rgb symbolFill; // the point symbol's fill; the series colour unless it differs
+    PointShape shape;
+    bool pointsShown;   // point symbols drawn (always for point series)
+    int pointSize;      // symbol width and height in pixels
+    bool symbolOutline; // the symbol has an outline pen
+    int lineWidth;      // 1 unless the layout says otherwise
+    int transparencyPercent;
+    bool hoverHighlight; // the element under the mouse is highlighted
+    bool labelsShown;    // every point's label drawn at the point (the symbol marks)
+
+    PlotSource source;
+    // The LineValues field a Value series plots.
+    float LineValues::*value;
+    // The position among the points that one plotted line adds after its candle
+    // (0 first), or -1 for the candle and the derived curve.
+    int plotOrder;
+    // The column of the plotted-step CSV; empty for the candle and the curve.
+    std::string_view csvColumn;
+};
+
+// Every series, in the chart's series order, which is also the drawing order (later
+// ones over earlier ones).
+extern const std::array<SeriesSpec, 27> SeriesLayout;
+
+// The row of a series in SeriesLayout.
+const SeriesSpec &SpecOf(Series series);
+// The index of a series' row in SeriesLayout (0 to 26).
+std::size_t LayoutIndex(Series series);
+
+// The Value series in the order a plotted line adds their points (after the candle):
+// Series9, Series14, Series20, then the 22 series of the level band.
+extern const std::array<const SeriesSpec *, 25> PlottedValueSeries;
+
+} // namespace velmorant
