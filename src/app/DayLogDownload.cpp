@@ -1,27 +1,15 @@
 #include "app/DayLogDownload.h"
 
-#include "app/FileListBox.h"
-#include "app/MainForm.h"
 #include "app/NoticePanel.h"
 #include "app/UiPump.h"
 #include "server/ServerError.h"
 
-#include <QList>
-#include <QListWidgetItem>
 #include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace velmorant {
-
-std::optional<QString> selectedDayLogName(const Tmain_Form &form)
-{
-    const QList<QListWidgetItem *> selected = form.FileListBox1->selectedItems();
-    if (selected.isEmpty())
-        return std::nullopt;
-    return selected.front()->text();
-}
 
 QString fetchProgressText(qint64 received, qint64 total)
 {
@@ -46,8 +34,8 @@ QString fetchProgressText(qint64 received, qint64 total)
     return u"데이타 수신 중 "_s + shown(received) + u" / "_s + shown(total) + u' ' + unit;
 }
 
-DayLogDownload::DayLogDownload(Tmain_Form &form, ServerSettings settings, FtpTimeouts timeouts)
-    : m_form(form), m_client(std::move(settings), callbacks(), timeouts)
+DayLogDownload::DayLogDownload(NoticePanel &notice, ServerSettings settings, FtpTimeouts timeouts)
+    : m_notice(notice), m_client(std::move(settings), callbacks(), timeouts)
 {
 }
 
@@ -81,9 +69,8 @@ void DayLogDownload::disconnect() noexcept
     m_client.disconnect();
 }
 
-DayLogText DayLogDownload::fetchSelected()
+DayLogText DayLogDownload::fetchSelected(const std::optional<QString> &name)
 {
-    const std::optional<QString> name = selectedDayLogName(m_form);
     if (!name) {
         throw ServerError(u"받을 로그 파일이 선택되지 않았습니다. 서버접속 후 파일 목록에서 "
                           u"로그 파일을 선택해 주세요."_s);
@@ -123,7 +110,7 @@ void DayLogDownload::showProgressWhenDue()
         return;
     if (m_progressShown && m_sinceProgressShown.elapsed() < kProgressIntervalMs)
         return;
-    m_form.Panel47->showText(m_progressText);
+    m_notice.showText(m_progressText);
     m_progressPending = false;
     m_progressShown = true;
     m_sinceProgressShown.start();
@@ -134,7 +121,7 @@ void DayLogDownload::hideProgress()
     m_showingProgress = false;
     m_progressPending = false;
     m_progressText.clear();
-    m_form.Panel47->hideNotice();
+    m_notice.hideNotice();
 }
 
 } // namespace velmorant

@@ -12,10 +12,7 @@
 
 namespace velmorant {
 
-class Tmain_Form;
-
-// The name selected in FileListBox1, if any.
-std::optional<QString> selectedDayLogName(const Tmain_Form &form);
+class NoticePanel;
 
 // The notice text while a day log arrives, such as "데이타 수신 중 12.3 / 200.0 MB"; total is
 // negative while the size is unknown. The unit follows the larger of the two sizes.
@@ -28,7 +25,7 @@ public:
 
     // Nothing is sent before connect(). The client waits with the window's restricted pump:
     // repaints and timers run, clicks and keys wait until the operation is over.
-    DayLogDownload(Tmain_Form &form, ServerSettings settings, FtpTimeouts timeouts = {});
+    DayLogDownload(NoticePanel &notice, ServerSettings settings, FtpTimeouts timeouts = {});
     ~DayLogDownload(); // logs out and closes the connection
     DayLogDownload(const DayLogDownload &) = delete;
     DayLogDownload &operator=(const DayLogDownload &) = delete;
@@ -38,12 +35,13 @@ public:
     bool isConnected() const;
     void disconnect() noexcept;
 
-    // Fetches the day log selected in FileListBox1 from the configured log folder, the whole
-    // file into memory, and decodes it into lines. Meanwhile the notice panel shows the bytes
-    // received (and the size when known), renewed at most every kProgressIntervalMs; it is
-    // hidden and empty afterwards, whatever happens. Throws ServerError when nothing is
-    // selected (before anything is sent) and when the server refuses or the transfer fails.
-    DayLogText fetchSelected();
+    // Fetches the selected day log (the name the file list shows selected, if any) from the
+    // configured log folder, the whole file into memory, and decodes it into lines. Meanwhile
+    // the notice panel shows the bytes received (and the size when known), renewed at most
+    // every kProgressIntervalMs; it is hidden and empty afterwards, whatever happens. Throws
+    // ServerError when nothing is selected (before anything is sent) and when the server
+    // refuses or the transfer fails.
+    DayLogText fetchSelected(const std::optional<QString> &selectedName);
 
 private:
     FtpCallbacks callbacks();
@@ -51,7 +49,7 @@ private:
     void showProgressWhenDue();
     void hideProgress();
 
-    Tmain_Form &m_form;
+    NoticePanel &m_notice;
     bool m_showingProgress = false;
     bool m_progressShown = false;
     QElapsedTimer m_sinceProgressShown;

@@ -7,10 +7,15 @@
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
+#include "app/SpinEdit.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidgetItem>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimeEdit>
 #include <exception>
 #include <qcustomplot.h>
 #include <utility>
@@ -103,6 +108,20 @@ void Tmain_Form::Splitter1Moved()
         setFilePanelWidth(1);
 }
 
+RunSettings Tmain_Form::runSettings() const
+{
+    RunSettings settings;
+    settings.window = {UTime1->time(), UTime2->time()};
+    settings.codes = Edit45->text();
+    settings.stockLimit = SpinEdit1->value();
+    settings.captureAfterStock = CheckBox98->isChecked();
+    settings.pauseBetweenStocks = CheckBox1->isChecked();
+    const QList<QListWidgetItem *> selected = FileListBox1->selectedItems();
+    if (!selected.isEmpty())
+        settings.selectedName = selected.front()->text();
+    return settings;
+}
+
 void Tmain_Form::ShowNotice(const QString &text, int ms)
 {
     Panel47->ShowNotice(text, ms);
@@ -148,7 +167,7 @@ void Tmain_Form::Button2Click()
 
 void Tmain_Form::Button3Click()
 {
-    if (FTP_Tag == 0) {
+    if (FTP_Tag() == 0) {
         ShowMessage(u"서버 접속후 챠트실행을 해주세요."_s);
         return;
     }

@@ -1,8 +1,10 @@
 // The main window: wires the controls of the layout to the notice, the message box and the
-// run controls. Its handlers carry the names of the window layout.
+// run controls. Its handlers carry the names of the window layout. The controls are the
+// form's own; helpers get only the pieces they use.
 #pragma once
 
 #include "app/MainFormControls.h"
+#include "app/RunSettings.h"
 
 #include <QWidget>
 #include <functional>
@@ -15,7 +17,7 @@ namespace velmorant {
 class KeyPressWatcher;
 class RunControls;
 
-class Tmain_Form : public QWidget, public MainFormControls
+class Tmain_Form : public QWidget, private MainFormControls
 {
     Q_OBJECT
 public:
@@ -29,6 +31,13 @@ public:
 
     int filePanelWidth() const;
     void setFilePanelWidth(int width);
+
+    // The run settings as the controls stand now.
+    RunSettings runSettings() const;
+
+    // The pieces the server button and a chart run work with.
+    FileListBox &fileList() { return *FileListBox1; }
+    NoticePanel &notice() { return *Panel47; }
 
     // The bodies of the chart and server buttons, plugged in by the replay and the server
     // listing. They run as active handlers: closing the window meanwhile becomes an exit

@@ -1,5 +1,6 @@
 // Program-level state shared by the window's handlers and a running replay.
-// Everything lives on the one user-interface thread, so plain values suffice.
+// Everything lives on the one user-interface thread, so plain values suffice; they are
+// written only through the functions below.
 #pragma once
 
 #include <QString>
@@ -9,25 +10,22 @@ namespace velmorant {
 
 class Tmain_Form;
 
-// Stop request: "0" at load, "1" asks a running replay to stop at its next line head.
+// The stop flag: "0" at load, "1" asks a running replay to stop at its next line head.
 // Only the exact text "1" counts as a request.
-inline QString Listbreak = QStringLiteral("0");
+const QString &Listbreak();
+bool stopRequested();
+void requestStop();      // Listbreak := "1"
+void clearStopRequest(); // Listbreak := "0"
 
 // 0 until the first successful server listing, then 1 for good; the chart button refuses
 // to run while it is 0.
-inline qint32 FTP_Tag = 0;
+qint32 FTP_Tag();
+void markServerListed(); // FTP_Tag := 1
+
+// Both values as at load ("0" and 0), for a fresh start of the window's tests.
+void resetProgramState();
 
 // The one main window, set by start-up once it has been created.
 inline Tmain_Form *main_Form = nullptr;
-
-inline bool stopRequested()
-{
-    return Listbreak == u"1";
-}
-
-inline void requestStop()
-{
-    Listbreak = QStringLiteral("1");
-}
 
 } // namespace velmorant

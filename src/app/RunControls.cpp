@@ -37,7 +37,7 @@ void RunControls::requestStop()
 {
     m_chartButton.setEnabled(true);
     m_pauseButton.setText(pauseRunsCaption());
-    Listbreak = QStringLiteral("1");
+    velmorant::requestStop();
 }
 
 void RunControls::Button4Click()
@@ -65,7 +65,7 @@ void RunControls::Button2Click()
 void RunControls::FormKeyPress(const QKeyEvent &event)
 {
     if (isEscape(event))
-        Listbreak = QStringLiteral("1");
+        velmorant::requestStop();
 }
 
 bool RunControls::refuseCloseWhileRunning()

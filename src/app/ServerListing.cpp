@@ -10,7 +10,7 @@
 
 namespace velmorant {
 
-void listLogFolder(Tmain_Form &form, const ServerAccess &access)
+void listLogFolder(FileListBox &list, const ServerAccess &access)
 {
     const ServerSettings settings = access.loadSettings();
     // Logged out and released on every way out, before an error reaches the window.
@@ -19,20 +19,19 @@ void listLogFolder(Tmain_Form &form, const ServerAccess &access)
     if (!client.isConnected())
         return;
 
-    FileListBox &list = *form.FileListBox1;
     list.clear();
     const QStringList names = client.listNames(); // changes to the log folder, then NLST
     for (const QString &name : names)
         list.addItem(name); // each lands at its sorted place
     // The greatest name in the list's order; -1 (nothing selected) for an empty folder.
     list.setCurrentRow(list.count() - 1);
-    FTP_Tag = 1;
+    markServerListed();
 }
 
 void installServerListing(Tmain_Form &form, ServerAccess access)
 {
     form.setButton93ClickHandler(
-        [&form, access = std::move(access)] { listLogFolder(form, access); });
+        [&list = form.fileList(), access = std::move(access)] { listLogFolder(list, access); });
 }
 
 } // namespace velmorant

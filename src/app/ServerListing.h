@@ -5,6 +5,7 @@
 
 namespace velmorant {
 
+class FileListBox;
 class Tmain_Form;
 
 // The body of Button93Click. Reads the connection values, connects and, once connected,
@@ -13,9 +14,9 @@ class Tmain_Form;
 // to 1. Not connected without an error: nothing changes. Errors are left to the caller (the
 // window shows their own text); the FTP connection is closed before they leave. An error after
 // the connect leaves the list empty and FTP_Tag as it was.
-void listLogFolder(Tmain_Form &form, const ServerAccess &access);
+void listLogFolder(FileListBox &list, const ServerAccess &access);
 
-// Makes listLogFolder the click handler of Button93.
+// Makes listLogFolder on the form's file list the click handler of Button93.
 void installServerListing(Tmain_Form &form, ServerAccess access = {});
 
 } // namespace velmorant

@@ -1,25 +1,77 @@
 #include "AppTestSupport.h"
 
+#include "app/CompactWrapLabel.h"
+#include "app/FileListBox.h"
 #include "app/Fonts.h"
 #include "app/HandlerActivity.h"
+#include "app/NoticePanel.h"
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
+#include "app/SpinEdit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
+#include <qcustomplot.h>
+#include <stdexcept>
+#include <string>
 
 namespace velmorant::testing {
 
 void resetProgramState()
 {
-    Listbreak = QStringLiteral("0");
-    FTP_Tag = 0;
+    velmorant::resetProgramState();
     activeHandlers().reset();
+}
+
+namespace {
+
+template <typename Control> void find(QWidget &form, Control *&control, const char *name)
+{
+    control = form.findChild<Control *>(QString::fromLatin1(name));
+    if (!control)
+        throw std::runtime_error(std::string("no control named ") + name);
+}
+
+} // namespace
+
+MainFormControls controlsOf(QWidget &form)
+{
+    MainFormControls c;
+#define VELMORANT_FIND(name) find(form, c.name, #name)
+    VELMORANT_FIND(Panel82);
+    VELMORANT_FIND(Panel84);
+    VELMORANT_FIND(FileListBox1);
+    VELMORANT_FIND(Splitter1);
+    VELMORANT_FIND(Chart8);
+    VELMORANT_FIND(Button2);
+    VELMORANT_FIND(Panel47);
+    VELMORANT_FIND(Panel85);
+    VELMORANT_FIND(Button93);
+    VELMORANT_FIND(Button3);
+    VELMORANT_FIND(Button4);
+    VELMORANT_FIND(Button1);
+    VELMORANT_FIND(Label100);
+    VELMORANT_FIND(UTime1);
+    VELMORANT_FIND(Label103);
+    VELMORANT_FIND(UTime2);
+    VELMORANT_FIND(Label96);
+    VELMORANT_FIND(Edit45);
+    VELMORANT_FIND(CheckBox98);
+    VELMORANT_FIND(CheckBox1);
+    VELMORANT_FIND(Label1);
+    VELMORANT_FIND(SpinEdit1);
+#undef VELMORANT_FIND
+    return c;
 }
 
 void MainFormFixture::SetUp()
@@ -27,6 +79,7 @@ void MainFormFixture::SetUp()
     resetProgramState();
     installFontSubstitutions();
     form = std::make_unique<Tmain_Form>();
+    ui = controlsOf(*form);
     form->runControls().setEndProgram([this] { ++endProgramCalls; });
     form->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

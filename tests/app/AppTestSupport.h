@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/MainForm.h"
+#include "app/MainFormControls.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -19,6 +20,9 @@ namespace velmorant::testing {
 // Listbreak "0", FTP_Tag 0, no pending end of the program.
 void resetProgramState();
 
+// The window's controls, found by their object names.
+MainFormControls controlsOf(QWidget &form);
+
 // A maximized main window, shown and exposed, whose end-of-program action only counts.
 class MainFormFixture : public ::testing::Test
 {
@@ -27,6 +31,7 @@ protected:
     void TearDown() override;
 
     std::unique_ptr<Tmain_Form> form;
+    MainFormControls ui; // the form's controls
     int endProgramCalls = 0;
 };
 

@@ -157,21 +157,20 @@ protected:
 TEST_F(DarkWindow, EveryControlKeepsReadableText)
 {
     const QList<QWidget *> controls{
-        form->Button93,     form->Button3,    form->Button4,   form->Button1, form->Button2,
-        form->Label100,     form->UTime1,     form->Label103,  form->UTime2,  form->Label96,
-        form->Edit45,       form->CheckBox98, form->CheckBox1, form->Label1,  form->SpinEdit1,
-        form->FileListBox1, form->Panel47};
+        ui.Button93,  ui.Button3,  ui.Button4,   ui.Button1,      ui.Button2, ui.Label100,
+        ui.UTime1,    ui.Label103, ui.UTime2,    ui.Label96,      ui.Edit45,  ui.CheckBox98,
+        ui.CheckBox1, ui.Label1,   ui.SpinEdit1, ui.FileListBox1, ui.Panel47};
     for (QWidget *control : controls) {
         control->ensurePolished();
         const QPalette palette = control->palette();
         QColor background = palette.color(control->backgroundRole());
         if (background.alpha() == 0)
-            background = form->Panel85->palette().color(form->Panel85->backgroundRole());
+            background = ui.Panel85->palette().color(ui.Panel85->backgroundRole());
         const double ratio = contrast(palette.color(control->foregroundRole()), background);
         EXPECT_GE(ratio, 4.5) << control->objectName().toStdString();
     }
-    form->Button3->setEnabled(false);
-    const QPalette disabled = form->Button3->palette();
+    ui.Button3->setEnabled(false);
+    const QPalette disabled = ui.Button3->palette();
     EXPECT_GE(contrast(disabled.color(QPalette::Disabled, QPalette::ButtonText),
                        disabled.color(QPalette::Disabled, QPalette::Button)),
               2.0);
@@ -179,8 +178,8 @@ TEST_F(DarkWindow, EveryControlKeepsReadableText)
 
 TEST_F(DarkWindow, ChartKeepsItsLightColours)
 {
-    form->Chart8->replot();
-    const QImage chart = form->Chart8->grab().toImage();
+    ui.Chart8->replot();
+    const QImage chart = ui.Chart8->grab().toImage();
     ASSERT_FALSE(chart.isNull());
     double sum = 0;
     int samples = 0;
@@ -191,7 +190,7 @@ TEST_F(DarkWindow, ChartKeepsItsLightColours)
         }
     }
     EXPECT_GT(sum / samples, 0.8);
-    const QImage bar = form->Panel85->grab().toImage();
+    const QImage bar = ui.Panel85->grab().toImage();
     EXPECT_LT(luminance(bar.pixelColor(bar.width() - 5, bar.height() / 2)), 0.1);
 }
 

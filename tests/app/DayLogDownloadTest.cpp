@@ -73,8 +73,8 @@ protected:
 
     void expectPanelHiddenAndEmpty() const
     {
-        EXPECT_FALSE(form->Panel47->isVisible());
-        EXPECT_TRUE(form->Panel47->text().isEmpty());
+        EXPECT_FALSE(ui.Panel47->isVisible());
+        EXPECT_TRUE(ui.Panel47->text().isEmpty());
     }
 };
 
@@ -86,13 +86,13 @@ TEST_F(DayLogFetch, GivesTheLinesOfTheSelectedLog)
                            u"last line without an end"_s;
     server.writeLog(u"20240501.log"_s, chosen.toUtf8());
     server.writeLog(u"20240502.log"_s, "not this one\n");
-    form->Button93->click();
-    form->FileListBox1->setCurrentRow(0); // not the last name
+    ui.Button93->click();
+    ui.FileListBox1->setCurrentRow(0); // not the last name
 
-    DayLogDownload download(*form, settings(), testTimeouts());
+    DayLogDownload download(*ui.Panel47, settings(), testTimeouts());
     download.connect();
     ASSERT_TRUE(download.isConnected());
-    const DayLogText log = download.fetchSelected();
+    const DayLogText log = download.fetchSelected(form->runSettings().selectedName);
 
     EXPECT_EQ(linesOf(log), (QStringList{u"시간:09:00:01 005930 현재가:71,000"_s,
                                          u"시간:09:00:02 000660 현재가:120,500"_s, QString(),
@@ -113,11 +113,11 @@ TEST_F(DayLogFetch, GivesEveryByteOfALargeLog)
     for (int i = 0; bytes.size() < 6 * 1024 * 1024; ++i)
         bytes += "시간:09:00:01 005930 줄 " + QByteArray::number(i) + "\r\n";
     server.writeLog(u"big.log"_s, bytes);
-    form->Button93->click();
+    ui.Button93->click();
 
-    DayLogDownload download(*form, settings(), testTimeouts());
+    DayLogDownload download(*ui.Panel47, settings(), testTimeouts());
     download.connect();
-    const DayLogText log = download.fetchSelected();
+    const DayLogText log = download.fetchSelected(form->runSettings().selectedName);
 
     EXPECT_EQ(log.text(), QString::fromUtf8(bytes));
     EXPECT_EQ(log.lineCount(), bytes.count("\r\n"));
@@ -145,22 +145,22 @@ TEST_P(DayLogFetchWithoutSelection, IsRefusedBeforeAnythingIsFetched)
 {
     server.writeLog(u"a.log"_s, "a\n");
     server.writeLog(u"b.log"_s, "b\n");
-    form->Button93->click();
-    GetParam().arrange(*form->FileListBox1);
-    const QString textBefore = form->Panel47->text();
+    ui.Button93->click();
+    GetParam().arrange(*ui.FileListBox1);
+    const QString textBefore = ui.Panel47->text();
 
-    DayLogDownload download(*form, settings(), testTimeouts());
+    DayLogDownload download(*ui.Panel47, settings(), testTimeouts());
     download.connect();
     try {
-        download.fetchSelected();
+        download.fetchSelected(form->runSettings().selectedName);
         ADD_FAILURE() << "no error";
     } catch (const ServerError &error) {
         EXPECT_TRUE(error.message().contains(u"선택되지 않았습니다"_s))
             << error.message().toStdString();
     }
     EXPECT_EQ(withPrefix(server.commands(), u"RETR"_s), QStringList{});
-    EXPECT_FALSE(form->Panel47->isVisible());
-    EXPECT_EQ(form->Panel47->text(), textBefore) << "the notice panel was not used";
+    EXPECT_FALSE(ui.Panel47->isVisible());
+    EXPECT_EQ(ui.Panel47->text(), textBefore) << "the notice panel was not used";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,20 +191,20 @@ TEST_F(DayLogFetchProgress, ShowsTheBytesReceivedOfTheWholeWhileTheLogArrives)
     const QByteArray bytes(3 * 1024 * 1024, 'x');
     server.writeLog(u"20240501.log"_s, bytes);
     settingsFile.write(settingsValuesFor(server));
-    form->FileListBox1->clear();
-    form->FileListBox1->addItem(u"20240501.log"_s);
-    form->FileListBox1->setCurrentRow(0);
+    ui.FileListBox1->clear();
+    ui.FileListBox1->addItem(u"20240501.log"_s);
+    ui.FileListBox1->setCurrentRow(0);
 
-    DayLogDownload download(*form, loadServerSettings(settingsFile.path()),
+    DayLogDownload download(*ui.Panel47, loadServerSettings(settingsFile.path()),
                             FtpTimeouts{2000ms, 5000ms});
     download.connect();
-    PanelSampler sampler(*form->Panel47);
-    const DayLogText log = download.fetchSelected();
+    PanelSampler sampler(*ui.Panel47);
+    const DayLogText log = download.fetchSelected(form->runSettings().selectedName);
     const qint64 elapsed = sampler.elapsedMs();
 
     EXPECT_EQ(log.text().size(), bytes.size());
-    EXPECT_FALSE(form->Panel47->isVisible());
-    EXPECT_TRUE(form->Panel47->text().isEmpty());
+    EXPECT_FALSE(ui.Panel47->isVisible());
+    EXPECT_TRUE(ui.Panel47->text().isEmpty());
 
     const QString seen = sampler.texts.join(u" | "_s);
     const QRect expected = NoticePanel::geometryFor(QGuiApplication::primaryScreen()->size());
@@ -237,20 +237,20 @@ TEST_F(DayLogFetchProgress, IsHiddenAndEmptiedWhenTheTransferFails)
     FtpTestServer server(options);
     server.writeLog(u"20240501.log"_s, QByteArray(3 * 1024 * 1024, 'x'));
     settingsFile.write(settingsValuesFor(server));
-    form->FileListBox1->clear();
-    form->FileListBox1->addItem(u"20240501.log"_s);
-    form->FileListBox1->setCurrentRow(0);
+    ui.FileListBox1->clear();
+    ui.FileListBox1->addItem(u"20240501.log"_s);
+    ui.FileListBox1->setCurrentRow(0);
 
-    DayLogDownload download(*form, loadServerSettings(settingsFile.path()),
+    DayLogDownload download(*ui.Panel47, loadServerSettings(settingsFile.path()),
                             FtpTimeouts{2000ms, 800ms});
     download.connect();
-    PanelSampler sampler(*form->Panel47);
-    EXPECT_THROW(download.fetchSelected(), ServerError);
+    PanelSampler sampler(*ui.Panel47);
+    EXPECT_THROW(download.fetchSelected(form->runSettings().selectedName), ServerError);
 
     EXPECT_TRUE(sampler.texts.contains(u"데이타 수신 중 1.0 / 3.0 MB"_s))
         << sampler.texts.join(u" | "_s).toStdString();
-    EXPECT_FALSE(form->Panel47->isVisible());
-    EXPECT_TRUE(form->Panel47->text().isEmpty());
+    EXPECT_FALSE(ui.Panel47->isVisible());
+    EXPECT_TRUE(ui.Panel47->text().isEmpty());
 }
 
 struct ProgressTextCase
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DayLogFetchProgress, TheLongestTextFitsTheNoticePanel)
 {
-    const NoticePanel &panel = *form->Panel47;
+    const NoticePanel &panel = *ui.Panel47;
     const QFontMetrics metrics(panel.font());
     const QString longest = fetchProgressText(1023 * kMiB, 1023 * kMiB);
     EXPECT_EQ(longest, u"데이타 수신 중 1023.0 / 1023.0 MB"_s);

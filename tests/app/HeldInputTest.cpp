@@ -64,12 +64,13 @@ protected:
     void runOperation(Operation operation)
     {
         if (operation == Operation::Listing) {
-            listLogFolder(*form, access());
+            listLogFolder(*ui.FileListBox1, access());
             return;
         }
-        DayLogDownload download(*form, loadServerSettings(settingsFile.path()), testTimeouts());
+        DayLogDownload download(*ui.Panel47, loadServerSettings(settingsFile.path()),
+                                testTimeouts());
         download.connect();
-        fetchedLines = download.fetchSelected().lineCount();
+        fetchedLines = download.fetchSelected(form->runSettings().selectedName).lineCount();
     }
 
     XInputInjector injector;
@@ -81,8 +82,8 @@ TEST_P(HeldInput, IsHandledOnlyAfterTheOperationReturns)
 {
     const InputCase &c = GetParam();
     server.writeLog(u"a.log"_s, "one\ntwo\n");
-    form->Button93->click(); // a listing to fetch from, and the window as a user sees it
-    ASSERT_EQ(form->FileListBox1->names(), QStringList{u"a.log"_s});
+    ui.Button93->click(); // a listing to fetch from, and the window as a user sees it
+    ASSERT_EQ(ui.FileListBox1->names(), QStringList{u"a.log"_s});
     c.prepare(*form);
     ASSERT_FALSE(c.handled(*form));
 
@@ -116,7 +117,7 @@ TEST_P(HeldInput, IsHandledOnlyAfterTheOperationReturns)
         made = true;
     });
 
-    form->Button93->click();
+    ui.Button93->click();
 
     ASSERT_TRUE(made);
     EXPECT_GE(pumpsAfterInput, 10) << "the window kept pumping after the input was made";
@@ -138,17 +139,18 @@ void noPreparation(Tmain_Form &) {}
 
 void clickPauseButton(XInputInjector &injector, Tmain_Form &form)
 {
-    injector.click(form.Button2->mapToGlobal(form.Button2->rect().center()));
+    injector.click(
+        controlsOf(form).Button2->mapToGlobal(controlsOf(form).Button2->rect().center()));
 }
 
 bool pauseButtonToggled(Tmain_Form &form)
 {
-    return form.Button2->text() == u"||"_s;
+    return controlsOf(form).Button2->text() == u"||"_s;
 }
 
 void focusFileList(Tmain_Form &form)
 {
-    form.FileListBox1->setFocus();
+    controlsOf(form).FileListBox1->setFocus();
 }
 
 void pressEscape(XInputInjector &injector, Tmain_Form &)
@@ -158,7 +160,7 @@ void pressEscape(XInputInjector &injector, Tmain_Form &)
 
 bool stopRequested(Tmain_Form &)
 {
-    return Listbreak == u"1"_s;
+    return Listbreak() == u"1"_s;
 }
 
 void requestClose(XInputInjector &injector, Tmain_Form &form)

@@ -32,7 +32,7 @@ class MainFormLayout : public MainFormFixture
 protected:
     QPoint expectedPauseButtonPlace() const
     {
-        return form->Chart8->mapTo(form->Panel82, QPoint(0, 0)) + QPoint(30, 35);
+        return ui.Chart8->mapTo(ui.Panel82, QPoint(0, 0)) + QPoint(30, 35);
     }
 };
 
@@ -48,20 +48,20 @@ TEST_F(MainFormLayout, OpensMaximizedWithItsCaptionAndDesignSize)
 
 TEST_F(MainFormLayout, ChartFillsEverythingRightOfTheSplitterAboveTheControlBar)
 {
-    EXPECT_EQ(form->Panel85->height(), 43);
-    EXPECT_EQ(form->Panel85->geometry().bottom(), form->rect().bottom());
-    EXPECT_EQ(form->Panel85->width(), form->width());
-    EXPECT_EQ(form->Panel82->geometry().bottom() + 1, form->Panel85->y());
-    EXPECT_EQ(form->Panel82->y(), 0);
+    EXPECT_EQ(ui.Panel85->height(), 43);
+    EXPECT_EQ(ui.Panel85->geometry().bottom(), form->rect().bottom());
+    EXPECT_EQ(ui.Panel85->width(), form->width());
+    EXPECT_EQ(ui.Panel82->geometry().bottom() + 1, ui.Panel85->y());
+    EXPECT_EQ(ui.Panel82->y(), 0);
 
     EXPECT_EQ(form->filePanelWidth(), 170);
-    EXPECT_EQ(form->Panel84->width(), 170);
-    EXPECT_EQ(form->Splitter1->handleWidth(), 7);
-    const QRect chart = form->Chart8->geometry();
+    EXPECT_EQ(ui.Panel84->width(), 170);
+    EXPECT_EQ(ui.Splitter1->handleWidth(), 7);
+    const QRect chart = ui.Chart8->geometry();
     EXPECT_EQ(chart.left(), 170 + 7);
-    EXPECT_EQ(chart.right(), form->Splitter1->rect().right());
-    EXPECT_EQ(chart.height(), form->Splitter1->height());
-    EXPECT_TRUE(form->Chart8->isVisible());
+    EXPECT_EQ(chart.right(), ui.Splitter1->rect().right());
+    EXPECT_EQ(chart.height(), ui.Splitter1->height());
+    EXPECT_TRUE(ui.Chart8->isVisible());
 }
 
 TEST_F(MainFormLayout, HasNoGridWidget)
@@ -145,35 +145,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainFormLayout, AutoSizedLabelsStartAtTheirPlaces)
 {
-    EXPECT_EQ(form->Label103->pos(), QPoint(402, 11));
-    EXPECT_EQ(form->Label96->pos(), QPoint(496, 14));
-    EXPECT_EQ(form->Label1->pos(), QPoint(990, 14));
-    for (const QLabel *label : {form->Label103, form->Label96, form->Label1})
+    EXPECT_EQ(ui.Label103->pos(), QPoint(402, 11));
+    EXPECT_EQ(ui.Label96->pos(), QPoint(496, 14));
+    EXPECT_EQ(ui.Label1->pos(), QPoint(990, 14));
+    for (const QLabel *label : {ui.Label103, ui.Label96, ui.Label1})
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
 }
 
 TEST_F(MainFormLayout, InitialStates)
 {
-    EXPECT_TRUE(form->CheckBox98->isChecked());
-    EXPECT_TRUE(form->CheckBox1->isChecked());
-    EXPECT_TRUE(form->Button3->isEnabled());
-    EXPECT_TRUE(form->Button2->isVisible());
-    EXPECT_FALSE(form->Panel47->isVisible());
+    EXPECT_TRUE(ui.CheckBox98->isChecked());
+    EXPECT_TRUE(ui.CheckBox1->isChecked());
+    EXPECT_TRUE(ui.Button3->isEnabled());
+    EXPECT_TRUE(ui.Button2->isVisible());
+    EXPECT_FALSE(ui.Panel47->isVisible());
 
-    for (const QTimeEdit *picker : {form->UTime1, form->UTime2}) {
+    for (const QTimeEdit *picker : {ui.UTime1, ui.UTime2}) {
         EXPECT_EQ(picker->displayFormat(), u"HH:mm:ss"_s);
         EXPECT_EQ(picker->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
         EXPECT_FALSE(picker->focusPolicy() & Qt::TabFocus) << "the pickers are no tab stops";
     }
-    EXPECT_EQ(form->UTime1->time(), QTime(9, 0, 0));
-    EXPECT_EQ(form->UTime2->time(), QTime(15, 0, 0));
+    EXPECT_EQ(ui.UTime1->time(), QTime(9, 0, 0));
+    EXPECT_EQ(ui.UTime2->time(), QTime(15, 0, 0));
 
-    EXPECT_EQ(form->SpinEdit1->value(), 5);
-    EXPECT_EQ(form->SpinEdit1->minimum(), std::numeric_limits<int>::min());
-    EXPECT_EQ(form->SpinEdit1->maximum(), std::numeric_limits<int>::max());
+    EXPECT_EQ(ui.SpinEdit1->value(), 5);
+    EXPECT_EQ(ui.SpinEdit1->minimum(), std::numeric_limits<int>::min());
+    EXPECT_EQ(ui.SpinEdit1->maximum(), std::numeric_limits<int>::max());
 
-    EXPECT_EQ(form->FileListBox1->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(form->Panel47->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(ui.FileListBox1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(ui.Panel47->alignment(), Qt::AlignCenter);
 }
 
 TEST_F(MainFormLayout, NamedFacesResolveToFacesThatWriteKorean)
@@ -185,10 +185,10 @@ TEST_F(MainFormLayout, NamedFacesResolveToFacesThatWriteKorean)
         int pixels;
     };
     const Expected rows[] = {
-        {form.get(), formFaceName(), 12},         {form->Button3, formFaceName(), 12},
-        {form->Label100, gulimcheFaceName(), 13}, {form->Label96, gulimcheFaceName(), 13},
-        {form->Label1, gulimcheFaceName(), 13},   {form->UTime1, gulimFaceName(), 13},
-        {form->UTime2, gulimFaceName(), 13},      {form->Panel47, gulimFaceName(), 13},
+        {form.get(), formFaceName(), 12},      {ui.Button3, formFaceName(), 12},
+        {ui.Label100, gulimcheFaceName(), 13}, {ui.Label96, gulimcheFaceName(), 13},
+        {ui.Label1, gulimcheFaceName(), 13},   {ui.UTime1, gulimFaceName(), 13},
+        {ui.UTime2, gulimFaceName(), 13},      {ui.Panel47, gulimFaceName(), 13},
     };
     for (const Expected &row : rows) {
         SCOPED_TRACE(row.widget->objectName().toStdString());
@@ -202,11 +202,10 @@ TEST_F(MainFormLayout, NamedFacesResolveToFacesThatWriteKorean)
 
 TEST_F(MainFormLayout, TabOrderFollowsTheBar)
 {
-    const QList<QWidget *> expected{form->Button3,    form->Button93,  form->Edit45,
-                                    form->CheckBox98, form->CheckBox1, form->Button1,
-                                    form->Button4,    form->SpinEdit1};
+    const QList<QWidget *> expected{ui.Button3,   ui.Button93, ui.Edit45,  ui.CheckBox98,
+                                    ui.CheckBox1, ui.Button1,  ui.Button4, ui.SpinEdit1};
     QList<QWidget *> seen;
-    QWidget *widget = form->Button3;
+    QWidget *widget = ui.Button3;
     for (int step = 0; step < 200 && seen.size() < expected.size(); ++step) {
         if (expected.contains(widget) && !seen.contains(widget))
             seen.append(widget);
@@ -217,10 +216,10 @@ TEST_F(MainFormLayout, TabOrderFollowsTheBar)
 
 TEST_F(MainFormLayout, PauseButtonFloatsOverTheChartCorner)
 {
-    EXPECT_EQ(form->Button2->size(), QSize(60, 27));
-    EXPECT_EQ(form->Button2->pos(), expectedPauseButtonPlace());
-    const QPoint centre = form->Button2->geometry().center();
-    EXPECT_EQ(form->Panel82->childAt(centre), form->Button2) << "the button lies above the chart";
+    EXPECT_EQ(ui.Button2->size(), QSize(60, 27));
+    EXPECT_EQ(ui.Button2->pos(), expectedPauseButtonPlace());
+    const QPoint centre = ui.Button2->geometry().center();
+    EXPECT_EQ(ui.Panel82->childAt(centre), ui.Button2) << "the button lies above the chart";
 }
 
 TEST_F(MainFormLayout, PauseButtonFollowsWindowResizes)
@@ -229,7 +228,7 @@ TEST_F(MainFormLayout, PauseButtonFollowsWindowResizes)
     for (const QSize size : {QSize(1000, 600), QSize(700, 400), QSize(1459, 755)}) {
         form->resize(size);
         QApplication::processEvents();
-        EXPECT_EQ(form->Button2->pos(), expectedPauseButtonPlace()) << size.width();
+        EXPECT_EQ(ui.Button2->pos(), expectedPauseButtonPlace()) << size.width();
     }
 }
 
@@ -239,7 +238,7 @@ TEST_F(MainFormLayout, PauseButtonFollowsTheChartWhenThePaneWidthChanges)
         form->setFilePanelWidth(width);
         QApplication::processEvents();
         ASSERT_EQ(form->filePanelWidth(), width);
-        EXPECT_EQ(form->Button2->pos(), expectedPauseButtonPlace()) << width;
+        EXPECT_EQ(ui.Button2->pos(), expectedPauseButtonPlace()) << width;
     }
 }
 
@@ -255,10 +254,10 @@ class SplitterDrag : public MainFormLayout, public ::testing::WithParamInterface
 
 TEST_P(SplitterDrag, PaneSnapsShutToOnePixelOrFollowsTheHandle)
 {
-    dragSplitterTo(*form->Splitter1, GetParam().dragTo);
+    dragSplitterTo(*ui.Splitter1, GetParam().dragTo);
     EXPECT_EQ(form->filePanelWidth(), GetParam().expectedWidth);
-    EXPECT_EQ(form->Chart8->x(), GetParam().expectedWidth + 7);
-    EXPECT_EQ(form->Button2->pos(), expectedPauseButtonPlace());
+    EXPECT_EQ(ui.Chart8->x(), GetParam().expectedWidth + 7);
+    EXPECT_EQ(ui.Button2->pos(), expectedPauseButtonPlace());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SplitterDrag,
@@ -268,17 +267,17 @@ INSTANTIATE_TEST_SUITE_P(Targets, SplitterDrag,
 
 TEST_F(MainFormLayout, SnappedPaneCanBeDraggedBack)
 {
-    dragSplitterTo(*form->Splitter1, 5);
+    dragSplitterTo(*ui.Splitter1, 5);
     ASSERT_EQ(form->filePanelWidth(), 1);
-    EXPECT_TRUE(form->Splitter1->handle(1)->isVisible());
-    dragSplitterTo(*form->Splitter1, 200);
+    EXPECT_TRUE(ui.Splitter1->handle(1)->isVisible());
+    dragSplitterTo(*ui.Splitter1, 200);
     EXPECT_EQ(form->filePanelWidth(), 200);
-    EXPECT_TRUE(form->FileListBox1->isVisible());
+    EXPECT_TRUE(ui.FileListBox1->isVisible());
 }
 
 TEST_F(MainFormLayout, PaneKeepsItsWidthWhenTheWindowResizes)
 {
-    dragSplitterTo(*form->Splitter1, 250);
+    dragSplitterTo(*ui.Splitter1, 250);
     form->showNormal();
     form->resize(1200, 700);
     QApplication::processEvents();
@@ -301,7 +300,7 @@ TEST(MainFormStartFolder, FileListShowsTheWorkingFoldersLogNamesSortedIgnoringCa
     Tmain_Form form;
     QDir::setCurrent(previous);
 
-    EXPECT_EQ(form.FileListBox1->names(),
+    EXPECT_EQ(controlsOf(form).FileListBox1->names(),
               (QStringList{u"20240105.log"_s, u"A.log"_s, u"b.log"_s, u"c.LOG"_s}));
 }
 

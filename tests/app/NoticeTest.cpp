@@ -27,14 +27,14 @@ protected:
     void SetUp() override
     {
         MainFormFixture::SetUp();
-        form->Panel47->setScreenSizeSource([this] { return screen; });
+        ui.Panel47->setScreenSizeSource([this] { return screen; });
     }
 
     void recordAt(qint64 at)
     {
         clock.postAt(at, [this] {
-            states.push_back({clock.nowMs(), form->Panel47->isVisible(), form->Panel47->text(),
-                              form->Panel47->geometry()});
+            states.push_back({clock.nowMs(), ui.Panel47->isVisible(), ui.Panel47->text(),
+                              ui.Panel47->geometry()});
         });
     }
 
@@ -64,7 +64,7 @@ TEST_P(NoticeGeometry, StandsAtHalfTheScreenInTheWindowsCoordinates)
     EXPECT_TRUE(states[0].visible);
     EXPECT_EQ(states[0].text, u"검색 완료."_s);
     EXPECT_EQ(states[0].geometry, QRect(GetParam().topLeft, QSize(250, 50)));
-    EXPECT_EQ(form->Panel47->parentWidget(), form.get());
+    EXPECT_EQ(ui.Panel47->parentWidget(), form.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NoticeGeometry,
@@ -83,8 +83,8 @@ TEST_F(Notice, LastsItsTimeThenIsHiddenAndEmpty)
         EXPECT_GE(clock.nowMs() - start, ms);
         ASSERT_FALSE(states.empty());
         EXPECT_TRUE(states.back().visible) << "still shown one millisecond before its end";
-        EXPECT_FALSE(form->Panel47->isVisible());
-        EXPECT_TRUE(form->Panel47->text().isEmpty());
+        EXPECT_FALSE(ui.Panel47->isVisible());
+        EXPECT_TRUE(ui.Panel47->text().isEmpty());
     }
 }
 
@@ -100,9 +100,9 @@ TEST_F(Notice, TextKeepsItsBlanksAndFullStops)
 
 TEST_F(Notice, WindowKeepsHandlingClicksDuringTheWait)
 {
-    clock.postAt(1'000'300, [this] { form->Button2->click(); });
+    clock.postAt(1'000'300, [this] { ui.Button2->click(); });
     form->ShowNotice(u"출력 중단합니다."_s, 2000);
-    EXPECT_EQ(form->Button2->text(), u"||"_s);
+    EXPECT_EQ(ui.Button2->text(), u"||"_s);
 }
 
 TEST_F(Notice, NoticeInsideAnothersWaitTakesThePanelOverAndTheFirstEndHidesIt)
@@ -121,8 +121,8 @@ TEST_F(Notice, NoticeInsideAnothersWaitTakesThePanelOverAndTheFirstEndHidesIt)
     EXPECT_FALSE(states[2].visible);
     EXPECT_TRUE(states[2].text.isEmpty());
     EXPECT_GE(clock.nowMs(), 1'002'000);
-    EXPECT_FALSE(form->Panel47->isVisible());
-    EXPECT_TRUE(form->Panel47->text().isEmpty());
+    EXPECT_FALSE(ui.Panel47->isVisible());
+    EXPECT_TRUE(ui.Panel47->text().isEmpty());
 }
 
 TEST_F(Notice, GeometryIsAppliedAnewOnEveryCall)

@@ -52,7 +52,7 @@ protected:
             static_cast<QWidget *>(watched)->isEnabled()) {
             ++enables;
             captionWhenEnabled = m_pauseButton->text();
-            listbreakWhenEnabled = Listbreak;
+            listbreakWhenEnabled = Listbreak();
         }
         return false;
     }
@@ -63,15 +63,15 @@ private:
 
 TEST_F(RunControlsTest, StopEnablesTheChartButtonThenRunsTheCaptionThenSetsTheFlag)
 {
-    form->Button3->setEnabled(false);
-    form->Button2->setText(pauseHoldsCaption());
-    EnableRecorder recorder(form->Button3, form->Button2);
+    ui.Button3->setEnabled(false);
+    ui.Button2->setText(pauseHoldsCaption());
+    EnableRecorder recorder(ui.Button3, ui.Button2);
 
-    form->Button4->click();
+    ui.Button4->click();
 
-    EXPECT_TRUE(form->Button3->isEnabled());
-    EXPECT_EQ(form->Button2->text(), u">>"_s);
-    EXPECT_EQ(Listbreak, u"1"_s);
+    EXPECT_TRUE(ui.Button3->isEnabled());
+    EXPECT_EQ(ui.Button2->text(), u">>"_s);
+    EXPECT_EQ(Listbreak(), u"1"_s);
     EXPECT_EQ(recorder.enables, 1);
     EXPECT_EQ(recorder.captionWhenEnabled, u"||"_s) << "enabled first";
     EXPECT_EQ(recorder.listbreakWhenEnabled, u"0"_s) << "flag set last";
@@ -80,16 +80,16 @@ TEST_F(RunControlsTest, StopEnablesTheChartButtonThenRunsTheCaptionThenSetsTheFl
 
 TEST_F(RunControlsTest, ExitDoesWhatStopDoesAndThenEndsTheProgram)
 {
-    form->Button3->setEnabled(false);
-    form->Button2->setText(pauseHoldsCaption());
+    ui.Button3->setEnabled(false);
+    ui.Button2->setText(pauseHoldsCaption());
     bool stateSetBeforeEnd = false;
     form->runControls().setEndProgram([&] {
         ++endProgramCalls;
         stateSetBeforeEnd =
-            form->Button3->isEnabled() && form->Button2->text() == u">>"_s && Listbreak == u"1"_s;
+            ui.Button3->isEnabled() && ui.Button2->text() == u">>"_s && Listbreak() == u"1"_s;
     });
 
-    form->Button1->click();
+    ui.Button1->click();
 
     EXPECT_EQ(endProgramCalls, 1);
     EXPECT_TRUE(stateSetBeforeEnd);
@@ -107,10 +107,10 @@ class PauseToggle : public RunControlsTest, public ::testing::WithParamInterface
 
 TEST_P(PauseToggle, FlipsOnlyItsTwoCaptions)
 {
-    form->Button2->setText(QString::fromUtf16(GetParam().before));
-    form->Button2->click();
-    EXPECT_EQ(form->Button2->text(), QString::fromUtf16(GetParam().after));
-    EXPECT_EQ(Listbreak, u"0"_s);
+    ui.Button2->setText(QString::fromUtf16(GetParam().before));
+    ui.Button2->click();
+    EXPECT_EQ(ui.Button2->text(), QString::fromUtf16(GetParam().after));
+    EXPECT_EQ(Listbreak(), u"0"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, PauseToggle,
@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Captions, PauseToggle,
 
 TEST_F(RunControlsTest, PauseClickedTwiceComesBack)
 {
-    form->Button2->click();
-    form->Button2->click();
-    EXPECT_EQ(form->Button2->text(), u">>"_s);
+    ui.Button2->click();
+    ui.Button2->click();
+    EXPECT_EQ(ui.Button2->text(), u">>"_s);
 }
 
 struct EscapeCase
@@ -146,7 +146,7 @@ TEST_P(EscapeKey, StopsOnlyFromTheFourControlsThatHandleIt)
     QWidget *target = name == u"main_Form"_s ? form.get() : form->findChild<QWidget *>(name);
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key_Escape);
-    EXPECT_EQ(Listbreak, GetParam().stops ? u"1"_s : u"0"_s);
+    EXPECT_EQ(Listbreak(), GetParam().stops ? u"1"_s : u"0"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,18 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunControlsTest, EscapeFromTheSpinBoxsOwnEditorDoesNothing)
 {
-    QWidget *editor = form->SpinEdit1->findChild<QLineEdit *>();
+    QWidget *editor = ui.SpinEdit1->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Escape);
-    EXPECT_EQ(Listbreak, u"0"_s);
+    EXPECT_EQ(Listbreak(), u"0"_s);
 }
 
 TEST_F(RunControlsTest, OtherKeysDoNotStop)
 {
     for (const Qt::Key key : {Qt::Key_A, Qt::Key_Return, Qt::Key_Space, Qt::Key_Backspace})
         QTest::keyClick(form.get(), key);
-    QTest::keyClick(form->Chart8, Qt::Key_Q);
-    EXPECT_EQ(Listbreak, u"0"_s);
+    QTest::keyClick(ui.Chart8, Qt::Key_Q);
+    EXPECT_EQ(Listbreak(), u"0"_s);
 }
 
 TEST(KeyPressWatcherTest, SeesEveryKeyAndPassesItOnUnchanged)
@@ -207,7 +207,7 @@ TEST_F(RunControlsTest, ChartButtonRefusesBeforeAServerListing)
     int runs = 0;
     form->setButton3ClickHandler([&runs] { ++runs; });
     ModalBoxAnswerer answerer;
-    form->Button3->click();
+    ui.Button3->click();
 
     const SeenBox &box = answerer.box();
     ASSERT_TRUE(box.seen);
@@ -218,19 +218,19 @@ TEST_F(RunControlsTest, ChartButtonRefusesBeforeAServerListing)
     const QPoint screenCentre = form->screen()->geometry().center();
     EXPECT_LE((box.frame.center() - screenCentre).manhattanLength(), 2);
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(form->Button3->isEnabled());
+    EXPECT_TRUE(ui.Button3->isEnabled());
 }
 
 TEST_F(RunControlsTest, ChartButtonRunsItsHandlerAfterAListing)
 {
-    FTP_Tag = 1;
+    markServerListed();
     int runs = 0;
     bool activeWhileRunning = false;
     form->setButton3ClickHandler([&] {
         ++runs;
         activeWhileRunning = activeHandlers().isActive();
     });
-    form->Button3->click();
+    ui.Button3->click();
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(activeWhileRunning);
     EXPECT_FALSE(activeHandlers().isActive());
@@ -240,7 +240,7 @@ TEST_F(RunControlsTest, AnErrorEscapingTheServerButtonIsShownWithItsOwnText)
 {
     form->setButton93ClickHandler([] { throw std::runtime_error("Connection refused"); });
     ModalBoxAnswerer answerer;
-    form->Button93->click();
+    ui.Button93->click();
     ASSERT_TRUE(answerer.box().seen);
     EXPECT_EQ(answerer.box().text, u"Connection refused"_s);
     EXPECT_FALSE(activeHandlers().isActive());
@@ -253,7 +253,7 @@ protected:
     void SetUp() override
     {
         RunControlsTest::SetUp();
-        FTP_Tag = 1;
+        markServerListed();
         form->setButton3ClickHandler([this] {
             DelayMS(2000);
             endCallsWhenHandlerReturned = endProgramCalls;
@@ -271,20 +271,20 @@ protected:
 
 TEST_F(PumpingHandler, ExitDuringTheHandlerEndsTheProgramOnlyAfterItReturns)
 {
-    clock.postAt(100, [this] { form->Button1->click(); });
-    form->Button3->click();
+    clock.postAt(100, [this] { ui.Button1->click(); });
+    ui.Button3->click();
 
     ASSERT_TRUE(handlerReturned);
     EXPECT_EQ(endCallsWhenHandlerReturned, 0);
     EXPECT_EQ(endProgramCalls, 1);
-    EXPECT_EQ(Listbreak, u"1"_s);
+    EXPECT_EQ(Listbreak(), u"1"_s);
 }
 
 TEST_F(PumpingHandler, ClosingTheWindowDuringTheHandlerActsAsExit)
 {
     form->setButton3ClickHandler([this] {
-        form->Button3->setEnabled(false); // as a running replay does
-        form->Button2->setText(pauseHoldsCaption());
+        ui.Button3->setEnabled(false); // as a running replay does
+        ui.Button2->setText(pauseHoldsCaption());
         DelayMS(2000);
         endCallsWhenHandlerReturned = endProgramCalls;
         visibleWhenHandlerReturned = form->isVisible();
@@ -292,23 +292,23 @@ TEST_F(PumpingHandler, ClosingTheWindowDuringTheHandlerActsAsExit)
     });
     bool closeAccepted = true;
     clock.postAt(100, [&] { closeAccepted = form->close(); });
-    form->Button3->click();
+    ui.Button3->click();
 
     EXPECT_FALSE(closeAccepted);
     ASSERT_TRUE(handlerReturned);
     EXPECT_TRUE(visibleWhenHandlerReturned) << "the window stays while the handler finishes";
     EXPECT_EQ(endCallsWhenHandlerReturned, 0);
     EXPECT_EQ(endProgramCalls, 1);
-    EXPECT_EQ(Listbreak, u"1"_s);
-    EXPECT_TRUE(form->Button3->isEnabled());
-    EXPECT_EQ(form->Button2->text(), u">>"_s);
+    EXPECT_EQ(Listbreak(), u"1"_s);
+    EXPECT_TRUE(ui.Button3->isEnabled());
+    EXPECT_EQ(ui.Button2->text(), u">>"_s);
 }
 
 TEST_F(RunControlsTest, ClosingTheIdleWindowClosesIt)
 {
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Listbreak, u"0"_s);
+    EXPECT_EQ(Listbreak(), u"0"_s);
 }
 
 TEST_F(RunControlsTest, NestedHandlersEndTheProgramWhenTheOutermostReturns)
@@ -348,8 +348,8 @@ TEST_F(PumpingHandler, MessageLoopEndsAfterTheHandlerReturns)
         visibleWhenHandlerReturned = form->isVisible();
         handlerReturned = true;
     });
-    clock.postAt(100, [this] { form->Button1->click(); });
-    QTimer::singleShot(0, form.get(), [this] { form->Button3->click(); });
+    clock.postAt(100, [this] { ui.Button1->click(); });
+    QTimer::singleShot(0, form.get(), [this] { ui.Button3->click(); });
     QTimer::singleShot(10000, QCoreApplication::instance(), [] { QCoreApplication::exit(7); });
 
     const int result = QCoreApplication::exec();

@@ -50,14 +50,14 @@ ServerAccess ServerButtonFixture::access() const
 QStringList ServerButtonFixture::selectedNames() const
 {
     QStringList names;
-    for (const QListWidgetItem *item : form->FileListBox1->selectedItems())
+    for (const QListWidgetItem *item : ui.FileListBox1->selectedItems())
         names.append(item->text());
     return names;
 }
 
 void ServerButtonFixture::preFill(const QStringList &names) const
 {
-    FileListBox &list = *form->FileListBox1;
+    FileListBox &list = *ui.FileListBox1;
     list.clear();
     list.addItems(names);
     list.setCurrentRow(list.count() - 1);

@@ -72,12 +72,12 @@ TEST_P(ServerListingOrder, ReplacesTheNamesSortsThemIgnoringCaseAndSelectsTheLas
     serve(c.received, c.received);
     preFill({u"local.log"_s, u"zz-local.log"_s}); // what the list showed before
 
-    form->Button93->click();
+    ui.Button93->click();
 
-    EXPECT_EQ(form->FileListBox1->names(), c.shown);
-    EXPECT_EQ(form->FileListBox1->currentRow(), c.shown.size() - 1);
+    EXPECT_EQ(ui.FileListBox1->names(), c.shown);
+    EXPECT_EQ(ui.FileListBox1->currentRow(), c.shown.size() - 1);
     EXPECT_EQ(selectedNames(), QStringList{c.shown.last()});
-    EXPECT_EQ(FTP_Tag, 1);
+    EXPECT_EQ(FTP_Tag(), 1);
     EXPECT_EQ(commandsStartingWith(u"CWD"_s), QStringList{u"CWD /HDD1/velmorant_log"_s});
     EXPECT_EQ(commandsStartingWith(u"NLST"_s).size(), 1);
     ASSERT_FALSE(server.commands().isEmpty());
@@ -103,30 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServerButton, ASecondListingReplacesTheNamesAndMovesTheSelection)
 {
     serve({u"20240501.log"_s, u"20240502.log"_s});
-    form->Button93->click();
+    ui.Button93->click();
     ASSERT_EQ(selectedNames(), QStringList{u"20240502.log"_s});
-    form->FileListBox1->setCurrentRow(0); // the user picks the older log
+    ui.FileListBox1->setCurrentRow(0); // the user picks the older log
 
     removeFromServer(u"20240501.log"_s);
     serve({u"20240503.log"_s, u"20240430.log"_s});
-    form->Button93->click();
+    ui.Button93->click();
 
-    EXPECT_EQ(form->FileListBox1->names(),
+    EXPECT_EQ(ui.FileListBox1->names(),
               (QStringList{u"20240430.log"_s, u"20240502.log"_s, u"20240503.log"_s}));
     EXPECT_EQ(selectedNames(), QStringList{u"20240503.log"_s});
-    EXPECT_EQ(FTP_Tag, 1);
+    EXPECT_EQ(FTP_Tag(), 1);
 }
 
 TEST_F(ServerButton, AnEmptyFolderEmptiesTheListSelectsNothingAndStillSetsTheTag)
 {
     preFill({u"local.log"_s});
 
-    form->Button93->click();
+    ui.Button93->click();
 
-    EXPECT_EQ(form->FileListBox1->count(), 0);
-    EXPECT_EQ(form->FileListBox1->currentRow(), -1);
+    EXPECT_EQ(ui.FileListBox1->count(), 0);
+    EXPECT_EQ(ui.FileListBox1->currentRow(), -1);
     EXPECT_TRUE(selectedNames().isEmpty());
-    EXPECT_EQ(FTP_Tag, 1);
+    EXPECT_EQ(FTP_Tag(), 1);
 }
 
 TEST_F(ServerButton, ReadsTheSettingsFileNamedByTheEnvironment)
@@ -135,10 +135,10 @@ TEST_F(ServerButton, ReadsTheSettingsFileNamedByTheEnvironment)
     const testsupport::ScopedEnv variable(SettingsPathVariable, settingsFile.path());
     installServerListing(*form); // the settings file of the running program
 
-    form->Button93->click();
+    ui.Button93->click();
 
-    EXPECT_EQ(form->FileListBox1->names(), QStringList{u"a.log"_s});
-    EXPECT_EQ(FTP_Tag, 1);
+    EXPECT_EQ(ui.FileListBox1->names(), QStringList{u"a.log"_s});
+    EXPECT_EQ(FTP_Tag(), 1);
 }
 
 TEST_F(ServerButton, ReadsTheSettingsAnewAtEveryClick)
@@ -149,14 +149,14 @@ TEST_F(ServerButton, ReadsTheSettingsAnewAtEveryClick)
     settingsFile.write(values);
     {
         BoxWatcher box;
-        form->Button93->click();
+        ui.Button93->click();
         ASSERT_TRUE(box.seen());
     }
     settingsFile.write(settingsValuesFor(server)); // corrected while the program runs
 
-    form->Button93->click();
+    ui.Button93->click();
 
-    EXPECT_EQ(form->FileListBox1->names(), QStringList{u"a.log"_s});
+    EXPECT_EQ(ui.FileListBox1->names(), QStringList{u"a.log"_s});
 }
 
 // ---- Errors: not caught by the handler, shown with their own text by the window
@@ -196,10 +196,11 @@ TEST_P(ServerListingFailure, ShowsTheErrorsOwnTextAndKeepsTheTag)
         settingsFile.remove();
     const QStringList before{u"old.log"_s, u"older.log"_s};
     preFill(before);
-    FTP_Tag = c.tagBefore;
+    if (c.tagBefore == 1)
+        markServerListed();
 
     BoxWatcher box;
-    form->Button93->click();
+    ui.Button93->click();
 
     ASSERT_TRUE(box.seen());
     EXPECT_TRUE(box.critical());
@@ -213,8 +214,8 @@ TEST_P(ServerListingFailure, ShowsTheErrorsOwnTextAndKeepsTheTag)
     for (const QString &secret : c.neverShown)
         EXPECT_FALSE(box.text().contains(secret, Qt::CaseInsensitive)) << secret.toStdString();
     EXPECT_FALSE(server.commands().contains(u"NLST"_s));
-    EXPECT_EQ(FTP_Tag, c.tagBefore);
-    EXPECT_EQ(form->FileListBox1->names(),
+    EXPECT_EQ(FTP_Tag(), c.tagBefore);
+    EXPECT_EQ(ui.FileListBox1->names(),
               c.listAfter == ListAfter::Unchanged ? before : QStringList{});
 }
 
@@ -281,7 +282,7 @@ TEST_F(ServerButton, ClosesTheConnectionBeforeTheErrorIsShown)
 
     QStringList commandsWhenShown;
     BoxWatcher box([&] { commandsWhenShown = server.commands(); });
-    form->Button93->click();
+    ui.Button93->click();
 
     ASSERT_TRUE(box.seen());
     ASSERT_FALSE(commandsWhenShown.isEmpty());
@@ -333,24 +334,24 @@ TEST_F(SlowServer, TheWindowRepaintsAndItsTimersRunWhileTheListingWaits)
     } counter;
     counter.count = &paintsDuringListing;
     counter.returned = &listingReturned;
-    form->Button3->installEventFilter(&counter);
+    ui.Button3->installEventFilter(&counter);
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         ++ticksDuringListing;
-        form->Button3->update();
+        ui.Button3->update();
     });
     form->setButton93ClickHandler([&] {
         ticker.start(20);
-        listLogFolder(*form, access());
+        listLogFolder(*ui.FileListBox1, access());
         ticker.stop();
         listingReturned = true;
     });
 
     freezeFor(400);
-    form->Button93->click();
+    ui.Button93->click();
 
     EXPECT_TRUE(listingReturned);
-    EXPECT_EQ(form->FileListBox1->names(), QStringList{u"a.log"_s});
+    EXPECT_EQ(ui.FileListBox1->names(), QStringList{u"a.log"_s});
     EXPECT_GE(ticksDuringListing, 5);
     EXPECT_GE(paintsDuringListing, 1);
 }
@@ -362,23 +363,23 @@ TEST_F(SlowServer, ACloseDuringTheListingEndsTheProgramOnlyAfterTheListingReturn
     bool visibleWhenListed = false;
     QStringList namesWhenListed;
     form->setButton93ClickHandler([&] {
-        listLogFolder(*form, access());
+        listLogFolder(*ui.FileListBox1, access());
         endCallsWhenListed = endProgramCalls;
         visibleWhenListed = form->isVisible();
-        namesWhenListed = form->FileListBox1->names();
+        namesWhenListed = ui.FileListBox1->names();
     });
     bool closeAccepted = true;
     after(100, [&] { closeAccepted = form->close(); });
 
     freezeFor(400);
-    form->Button93->click();
+    ui.Button93->click();
 
     EXPECT_FALSE(closeAccepted) << "the close arrived during the listing";
     EXPECT_EQ(namesWhenListed, (QStringList{u"a.log"_s, u"b.log"_s})) << "the listing finished";
     EXPECT_TRUE(visibleWhenListed);
     EXPECT_EQ(endCallsWhenListed, 0);
     EXPECT_EQ(endProgramCalls, 1);
-    EXPECT_EQ(FTP_Tag, 1);
+    EXPECT_EQ(FTP_Tag(), 1);
 }
 
 } // namespace
