@@ -8,6 +8,7 @@
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "replay/Chart.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -108,6 +109,18 @@ void Tmain_Form::Splitter1Moved()
         setFilePanelWidth(1);
 }
 
+ReplayWindow Tmain_Form::replayWindow(Chart &chart)
+{
+    return ReplayWindow{*this,
+                        *Button3,
+                        *Panel47,
+                        *m_runControls,
+                        chart,
+                        [this](int width) { setFilePanelWidth(width); },
+                        [this] { return runSettings(); },
+                        [this] { return grab().toImage(); }};
+}
+
 RunSettings Tmain_Form::runSettings() const
 {
     RunSettings settings;
@@ -168,10 +181,27 @@ void Tmain_Form::Button2Click()
 void Tmain_Form::Button3Click()
 {
     if (FTP_Tag() == 0) {
-        ShowMessage(u"서버 접속후 챠트실행을 해주세요."_s);
+        ShowMessage(runtexts::Refused);
         return;
     }
+    if (m_chartRuns > 0) {
+        // Stop and exit enable the button while the stopped run still finishes: the new run
+        // starts once that one has left, never inside it.
+        m_chartRunQueued = true;
+        return;
+    }
+    ++m_chartRuns;
     runClickHandler(m_button3Handler);
+    --m_chartRuns;
+    if (std::exchange(m_chartRunQueued, false)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!activeHandlers().endPending())
+                    Button3Click();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void Tmain_Form::Button4Click()

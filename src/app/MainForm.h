@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/MainFormControls.h"
+#include "app/ReplayRun.h"
 #include "app/RunSettings.h"
 
 #include <QWidget>
@@ -38,6 +39,7 @@ public:
     // The pieces the server button and a chart run work with.
     FileListBox &fileList() { return *FileListBox1; }
     NoticePanel &notice() { return *Panel47; }
+    ReplayWindow replayWindow(Chart &chart);
 
     // The bodies of the chart and server buttons, plugged in by the replay and the server
     // listing. They run as active handlers: closing the window meanwhile becomes an exit
@@ -70,6 +72,8 @@ private:
     void runClickHandler(const ClickHandler &handler);
 
     std::unique_ptr<RunControls> m_runControls;
+    int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)
+    bool m_chartRunQueued = false; // a click made while a stopped run was still finishing
     KeyPressWatcher *m_escapeWatcher = nullptr;
     ClickHandler m_button3Handler;
     ClickHandler m_button93Handler;

@@ -77,6 +77,11 @@ bool RunControls::refuseCloseWhileRunning()
     return true;
 }
 
+bool RunControls::pauseHolds() const
+{
+    return m_pauseButton.text() == pauseHoldsCaption();
+}
+
 bool RunControls::isEscape(const QKeyEvent &event)
 {
     const QString text = event.text();

@@ -39,6 +39,9 @@ public:
     // the close must be refused for now.
     bool refuseCloseWhileRunning();
 
+    // True while the pause button reads "||": a replay holds after its current line.
+    bool pauseHolds() const;
+
     static bool isEscape(const QKeyEvent &event);
 
 private:

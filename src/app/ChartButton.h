@@ -1,0 +1,19 @@
+// The chart button: a chart run (RunChartReplay) as the click handler of Button3.
+#pragma once
+
+#include "app/ReplayRun.h"
+
+namespace velmorant {
+
+class Chart;
+class Tmain_Form;
+
+// The services of the running program: the settings file and timeouts of the log server,
+// the system's keyboard for the screenshot chord, the user's pictures folder and the
+// system locale's number format.
+ReplayServices systemReplayServices();
+
+// Makes a chart run on `chart` the click handler of Button3.
+void installChartReplay(Tmain_Form &form, Chart &chart, ReplayServices services);
+
+} // namespace velmorant

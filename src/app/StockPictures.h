@@ -1,0 +1,38 @@
+// The viewer's own picture of the window after each stock, for desktops where the system's
+// screenshot shortcut stores nothing: <folder>/<day-log name>/<position>-<stock code>.png.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace velmorant {
+
+// Pictures/Velmorant Viewer in the user's pictures folder.
+QString defaultPicturesFolder();
+
+class StockPictures
+{
+public:
+    // root: the folder that holds one folder per day log.
+    StockPictures(const QString &root, const QString &dayLogName);
+
+    // The folder this run's pictures go to.
+    QString folder() const { return m_folder; }
+    // The file a stock's picture is written to: position zero-padded to three digits.
+    QString pathFor(qsizetype position, QStringView stockCode) const;
+
+    // Writes the picture; on failure returns why, in Korean.
+    std::optional<QString> save(qsizetype position, QStringView stockCode,
+                                const QImage &picture) const;
+
+private:
+    QString m_folder;
+};
+
+// A name from the log server or a log line as one safe path component: no separators, no
+// control characters, never "." or "..".
+QString SafeFileNamePart(QStringView text);
+
+} // namespace velmorant

@@ -1,0 +1,188 @@
+#include "ChartRunSupport.h"
+
+#include "app/FileListBox.h"
+#include "app/HandlerActivity.h"
+#include "app/MainForm.h"
+#include "app/NoticePanel.h"
+#include "replay/RecordingChart.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant::testing {
+
+quint32 RecordingKeyboard::scanCode(quint8 virtualKey)
+{
+    return virtualKey + scanCodeOffset;
+}
+
+void RecordingKeyboard::send(std::span<const SyntheticKey> keys)
+{
+    ++chords;
+    sent.insert(sent.end(), keys.begin(), keys.end());
+}
+
+NoticeRecorder::NoticeRecorder(QWidget &panel) : m_panel(panel)
+{
+    m_panel.installEventFilter(this);
+}
+
+QStringList NoticeRecorder::texts() const
+{
+    QStringList result;
+    for (const Shown &notice : shown)
+        result.append(notice.text);
+    return result;
+}
+
+bool NoticeRecorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_panel) {
+        auto &label = static_cast<NoticePanel &>(m_panel);
+        // The transfer's progress is the download's own notice, tested with it.
+        if (event->type() == QEvent::Show && !label.text().startsWith(u"데이타 수신 중"))
+            shown.push_back({label.text(), delayClock().nowMs(), -1});
+        else if (event->type() == QEvent::Hide && !shown.empty() && shown.back().toMs < 0)
+            shown.back().toMs = delayClock().nowMs();
+    }
+    return false;
+}
+
+StderrCapture::StderrCapture()
+{
+    std::fflush(stderr);
+    m_saved = ::dup(STDERR_FILENO);
+    std::FILE *file =
+        std::freopen(m_dir.filePath(u"stderr"_s).toLocal8Bit().constData(), "w", stderr);
+    if (!file)
+        throw std::runtime_error("cannot capture standard error");
+}
+
+StderrCapture::~StderrCapture()
+{
+    std::fflush(stderr);
+    ::dup2(m_saved, STDERR_FILENO);
+    ::close(m_saved);
+}
+
+QString StderrCapture::text() const
+{
+    std::fflush(stderr);
+    QFile file(m_dir.filePath(u"stderr"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+QByteArray dayLogOf(const std::vector<StockSpec> &stocks)
+{
+    QByteArray log;
+    int longest = 0;
+    for (const StockSpec &stock : stocks)
+        longest = std::max(longest, stock.lines);
+    int second = 0;
+    for (int row = 0; row < longest; ++row) {
+        for (const StockSpec &stock : stocks) {
+            if (row >= stock.lines)
+                continue;
+            const int s = 9 * 3600 + 10 * 60 + second++;
+            const QString hhmmss = u"%1%2%3"_s.arg(s / 3600, 2, 10, QChar(u'0'))
+                                       .arg(s / 60 % 60, 2, 10, QChar(u'0'))
+                                       .arg(s % 60, 2, 10, QChar(u'0'));
+            const QString stamp =
+                hhmmss.mid(0, 2) + u':' + hhmmss.mid(2, 2) + u':' + hhmmss.mid(4, 2);
+            const int price = 1000 + row;
+            log += (u"[%1.000] %2 시간:%3 현재가:%4 봉가격: %5/%6/%4/%7 ja1: 0.5 da1: 0.3 "
+                    u"현재기호:j킹\r\n"_s.arg(stamp, stock.code, hhmmss)
+                        .arg(price)
+                        .arg(price - 10)
+                        .arg(price - 5)
+                        .arg(price + 5))
+                       .toUtf8();
+        }
+    }
+    return log;
+}
+
+void ChartRunFixture::SetUp()
+{
+    ServerButtonFixture::SetUp();
+    useClock = std::make_unique<ScopedDelayClock>(clock);
+    picturesFolder = pictures.filePath(u"Velmorant Viewer"_s);
+    notices = std::make_unique<NoticeRecorder>(*ui.Panel47);
+    ownChart = std::make_unique<RecordingChart>();
+    installChartReplay(*form, chart(), services());
+}
+
+void ChartRunFixture::TearDown()
+{
+    notices.reset();
+    ServerButtonFixture::TearDown();
+    useClock.reset();
+}
+
+ReplayServices ChartRunFixture::services()
+{
+    ReplayServices result;
+    result.access = access();
+    result.keyboard = &keyboard;
+    result.picturesFolder = picturesFolder;
+    result.pumpIntervalMs = 0;
+    return result;
+}
+
+Chart &ChartRunFixture::chart()
+{
+    return *ownChart;
+}
+
+void ChartRunFixture::serveAndList(const QString &name, const QByteArray &bytes)
+{
+    server.writeLog(name, bytes);
+    ui.Button93->click();
+    const QList<QListWidgetItem *> found = ui.FileListBox1->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    ui.FileListBox1->setCurrentItem(found.front());
+}
+
+void ChartRunFixture::runChart()
+{
+    ui.Button3->click();
+    // A click queued while a stopped run finished starts once that run has left.
+    for (int pass = 0; pass < 5; ++pass)
+        QApplication::processEvents();
+    while (activeHandlers().isActive())
+        QApplication::processEvents();
+}
+
+void ChartRunFixture::atStep(int stock, int candles, std::function<void()> action)
+{
+    auto *timer = new QTimer(form.get());
+    timer->setInterval(0);
+    auto stockIndex = std::make_shared<int>(0);
+    auto lastCount = std::make_shared<qsizetype>(0);
+    QObject::connect(
+        timer, &QTimer::timeout, timer,
+        [this, timer, stock, candles, stockIndex, lastCount, action = std::move(action)] {
+            const qsizetype count = chart().pointCount(Series::Series13);
+            if (count < *lastCount)
+                ++*stockIndex;
+            *lastCount = count;
+            if (*stockIndex == stock && count >= candles) {
+                timer->stop();
+                timer->deleteLater();
+                action();
+            }
+        });
+    timer->start();
+}
+
+} // namespace velmorant::testing
