@@ -56,6 +56,9 @@ DayLogDownload::~DayLogDownload() = default;
 
 void DayLogDownload::connect()
 {
+    if (m_client.isConnected())
+        return;
+    const NoticePanel::ConnectingNotice connecting(m_notice, m_client.settings().address());
     m_client.connect();
 }
 

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTimeEdit>
 #include <exception>
+#include <new>
 #include <qcustomplot.h>
 #include <utility>
 
@@ -162,6 +163,9 @@ void Tmain_Form::runClickHandler(const ClickHandler &handler)
     ActiveHandlerGuard running;
     try {
         handler();
+    } catch (const std::bad_alloc &) {
+        // Its own text ("std::bad_alloc") would tell the user nothing.
+        velmorant::ShowErrorMessage(this, u"메모리가 부족하여 작업을 마칠 수 없습니다."_s);
     } catch (const std::exception &error) {
         // Errors nobody caught are shown with their own text, and the window goes on.
         velmorant::ShowErrorMessage(this, QString::fromUtf8(error.what()));

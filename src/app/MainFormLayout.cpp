@@ -5,6 +5,7 @@
 #include "app/NoticePanel.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "app/TimePicker.h"
 #include "replay/StockGrouping.h"
 
 #include <QCheckBox>
@@ -63,9 +64,9 @@ QLabel *autoSizeLabel(const QString &name, const QString &text, QPoint place, QW
     return label;
 }
 
-QTimeEdit *timePicker(const QString &name, QTime time, QRect place, QWidget *bar)
+TimePicker *timePicker(const QString &name, QTime time, QRect place, QWidget *bar)
 {
-    auto *picker = named<QTimeEdit>(name, time, bar);
+    auto *picker = named<TimePicker>(name, time, bar);
     picker->setDisplayFormat(u"HH:mm:ss"_s);
     picker->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     picker->setFont(pixelFont(gulimFaceName(), kControlFontPixels));

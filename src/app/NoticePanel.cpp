@@ -55,6 +55,12 @@ void NoticePanel::showText(const QString &text)
     setVisible(true);
 }
 
+NoticePanel::ConnectingNotice::ConnectingNotice(NoticePanel &panel, const QString &address)
+    : m_panel(panel)
+{
+    m_panel.showText(QStringLiteral("서버 접속 중 ") + address);
+}
+
 void NoticePanel::hideNotice()
 {
     setVisible(false);

@@ -33,6 +33,20 @@ public:
     // Where the panel stands for a screen of the given size, in its parent's coordinates.
     static QRect geometryFor(QSize screen);
 
+    // Shows "서버 접속 중 host:port" for as long as the object lives: a connection can keep the
+    // window waiting for seconds, and the user should see what it waits for.
+    class ConnectingNotice
+    {
+    public:
+        ConnectingNotice(NoticePanel &panel, const QString &address);
+        ~ConnectingNotice() { m_panel.hideNotice(); }
+        ConnectingNotice(const ConnectingNotice &) = delete;
+        ConnectingNotice &operator=(const ConnectingNotice &) = delete;
+
+    private:
+        NoticePanel &m_panel;
+    };
+
 private:
     std::function<QSize()> m_screenSize;
 };

@@ -2,6 +2,7 @@
 
 #include "app/FileListBox.h"
 #include "app/MainForm.h"
+#include "app/NoticePanel.h"
 #include "app/ProgramState.h"
 #include "app/UiPump.h"
 
@@ -10,12 +11,15 @@
 
 namespace velmorant {
 
-void listLogFolder(FileListBox &list, const ServerAccess &access)
+void listLogFolder(FileListBox &list, NoticePanel &notice, const ServerAccess &access)
 {
     const ServerSettings settings = access.loadSettings();
     // Logged out and released on every way out, before an error reaches the window.
     FtpClient client(settings, windowFtpCallbacks(), access.timeouts);
-    client.connect();
+    {
+        const NoticePanel::ConnectingNotice connecting(notice, settings.address());
+        client.connect();
+    }
     if (!client.isConnected())
         return;
 
@@ -31,7 +35,9 @@ void listLogFolder(FileListBox &list, const ServerAccess &access)
 void installServerListing(Tmain_Form &form, ServerAccess access)
 {
     form.setButton93ClickHandler(
-        [&list = form.fileList(), access = std::move(access)] { listLogFolder(list, access); });
+        [&list = form.fileList(), &notice = form.notice(), access = std::move(access)] {
+            listLogFolder(list, notice, access);
+        });
 }
 
 } // namespace velmorant

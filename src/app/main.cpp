@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramState.h"
 #include "app/ServerListing.h"
+#include "app/Translations.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication app(appArgc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Velmorant Viewer"));
 
+    velmorant::installKoreanTranslations(app);
     velmorant::installFontSubstitutions();
     velmorant::applyDarkStyleOrReport(app);
 

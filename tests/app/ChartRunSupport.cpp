@@ -47,8 +47,11 @@ bool NoticeRecorder::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_panel) {
         auto &label = static_cast<NoticePanel &>(m_panel);
-        // The transfer's progress is the download's own notice, tested with it.
-        if (event->type() == QEvent::Show && !label.text().startsWith(u"데이타 수신 중"))
+        // The connection's and the transfer's progress are the client's own notices, tested
+        // with it.
+        const bool progress =
+            label.text().startsWith(u"데이타 수신 중") || label.text().startsWith(u"서버 접속 중");
+        if (event->type() == QEvent::Show && !progress)
             shown.push_back({label.text(), delayClock().nowMs(), -1});
         else if (event->type() == QEvent::Hide && !shown.empty() && shown.back().toMs < 0)
             shown.back().toMs = delayClock().nowMs();

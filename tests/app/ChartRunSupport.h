@@ -31,8 +31,8 @@ public:
     quint32 scanCodeOffset = 0; // added to every mapped scan code
 };
 
-// Every text the notice panel showed (but a transfer's progress), with the virtual times
-// it appeared and went.
+// Every text the notice panel showed (but a connection's or transfer's progress), with the virtual
+// times it appeared and went.
 class NoticeRecorder : public QObject
 {
 public:

@@ -64,7 +64,7 @@ protected:
     void runOperation(Operation operation)
     {
         if (operation == Operation::Listing) {
-            listLogFolder(*ui.FileListBox1, access());
+            listLogFolder(*ui.FileListBox1, *ui.Panel47, access());
             return;
         }
         DayLogDownload download(*ui.Panel47, loadServerSettings(settingsFile.path()),

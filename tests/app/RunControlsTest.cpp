@@ -246,6 +246,16 @@ TEST_F(RunControlsTest, AnErrorEscapingTheServerButtonIsShownWithItsOwnText)
     EXPECT_FALSE(activeHandlers().isActive());
 }
 
+TEST_F(RunControlsTest, RunningOutOfMemoryInAHandlerIsShownInKorean)
+{
+    form->setButton93ClickHandler([] { throw std::bad_alloc(); });
+    ModalBoxAnswerer answerer;
+    ui.Button93->click();
+    ASSERT_TRUE(answerer.box().seen);
+    EXPECT_EQ(answerer.box().text, u"메모리가 부족하여 작업을 마칠 수 없습니다."_s);
+    EXPECT_FALSE(activeHandlers().isActive());
+}
+
 // A handler that pumps for two virtual seconds, as a replay showing its stop notice does.
 class PumpingHandler : public RunControlsTest
 {

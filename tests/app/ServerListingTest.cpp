@@ -5,6 +5,7 @@
 #include "ScopedEnv.h"
 #include "ServerButtonSupport.h"
 #include "app/FileListBox.h"
+#include "app/NoticePanel.h"
 #include "app/ProgramState.h"
 #include "server/ServerSettings.h"
 
@@ -342,7 +343,7 @@ TEST_F(SlowServer, TheWindowRepaintsAndItsTimersRunWhileTheListingWaits)
     });
     form->setButton93ClickHandler([&] {
         ticker.start(20);
-        listLogFolder(*ui.FileListBox1, access());
+        listLogFolder(*ui.FileListBox1, *ui.Panel47, access());
         ticker.stop();
         listingReturned = true;
     });
@@ -356,6 +357,26 @@ TEST_F(SlowServer, TheWindowRepaintsAndItsTimersRunWhileTheListingWaits)
     EXPECT_GE(paintsDuringListing, 1);
 }
 
+TEST_F(SlowServer, SaysWhichServerItConnectsToWhileTheConnectionWaits)
+{
+    serve({u"a.log"_s});
+    bool shownWhileWaiting = false;
+    QString textWhileWaiting;
+    after(150, [&] {
+        shownWhileWaiting = ui.Panel47->isVisible();
+        textWhileWaiting = ui.Panel47->text();
+    });
+
+    freezeFor(400);
+    ui.Button93->click();
+
+    EXPECT_TRUE(shownWhileWaiting);
+    EXPECT_EQ(textWhileWaiting, u"서버 접속 중 127.0.0.1:"_s + QString::number(server.port()));
+    EXPECT_FALSE(ui.Panel47->isVisible());
+    EXPECT_TRUE(ui.Panel47->text().isEmpty());
+    EXPECT_EQ(ui.FileListBox1->names(), QStringList{u"a.log"_s});
+}
+
 TEST_F(SlowServer, ACloseDuringTheListingEndsTheProgramOnlyAfterTheListingReturns)
 {
     serve({u"a.log"_s, u"b.log"_s});
@@ -363,7 +384,7 @@ TEST_F(SlowServer, ACloseDuringTheListingEndsTheProgramOnlyAfterTheListingReturn
     bool visibleWhenListed = false;
     QStringList namesWhenListed;
     form->setButton93ClickHandler([&] {
-        listLogFolder(*ui.FileListBox1, access());
+        listLogFolder(*ui.FileListBox1, *ui.Panel47, access());
         endCallsWhenListed = endProgramCalls;
         visibleWhenListed = form->isVisible();
         namesWhenListed = ui.FileListBox1->names();

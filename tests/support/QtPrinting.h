@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QTime>
 #include <optional>
 #include <ostream>
 
@@ -38,4 +39,9 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
 inline void PrintTo(const QByteArray &bytes, std::ostream *out)
 {
     *out << bytes.size() << " bytes";
+}
+
+inline void PrintTo(const QTime &time, std::ostream *out)
+{
+    *out << time.toString(QStringLiteral("HH:mm:ss.zzz")).toStdString();
 }
