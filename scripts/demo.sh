@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the viewer against a demo log server on this machine: installs what is missing,
-# builds, writes a few generated day logs, serves them over FTP on 127.0.0.1 and starts
-# the viewer with a settings file that points at that server.
+# builds, writes a few generated day logs (a large one cached between runs), serves them
+# over FTP on 127.0.0.1 and starts the viewer with a settings file that points at it.
 # Without a display the viewer runs under Xvfb and a screenshot is written instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +29,18 @@ mkdir -p "$folder"
     --eol lf --output "$folder/20261210.log"
 "$bin/tools/genlog/velmorant-genlog" --stocks 30 --lines 9000 --seed 13 --encoding utf8-bom \
     --eol crlf --output "$folder/20261211.log"
+# A full trading day as the engine writes it (CP949, CRLF): 300 stocks, 300,000 lines, a few
+# busy stocks and many quiet ones. Generated once into the cache and reused.
+big_options=(--stocks 300 --lines 300000 --skew 1.1 --seed 14 --encoding cp949 --eol crlf)
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/velmorant-viewer/demo"
+big="$cache/20261212-$(printf '%s' "${big_options[*]}" | md5sum | cut -c1-12).log"
+if [ ! -s "$big" ]; then
+    mkdir -p "$cache"
+    echo "Generating the large demo day log once (about 80 MB) into $cache"
+    "$bin/tools/genlog/velmorant-genlog" "${big_options[@]}" --output "$big.part"
+    mv "$big.part" "$big"
+fi
+ln "$big" "$folder/20261212.log" 2>/dev/null || cp "$big" "$folder/20261212.log"
 
 # A fresh password for each demo run; it only lives in the 0600 settings file.
 password=$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 10)
@@ -54,7 +66,7 @@ INI
 )
 export VELMORANT_VIEWER_CONFIG="$settings"
 echo "Demo log server on 127.0.0.1:$port serving $(ls "$folder" | tr '\n' ' ')"
-echo "Press 서버접속 in the viewer to list the day logs."
+echo "Press 서버접속 in the viewer to list the day logs, then 챠트실행 to replay the selected one."
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     "$bin/src/app/velmorant-viewer"
