@@ -23,6 +23,7 @@ namespace velmorant::testing {
 namespace {
 
 using testsupport::FtpTestServer;
+using testsupport::withPrefix;
 
 class ServerButton : public ServerButtonFixture
 {
@@ -38,16 +39,6 @@ protected:
     void removeFromServer(const QString &name)
     {
         QFile::remove(QDir(server.logFolderPath()).filePath(name));
-    }
-
-    QStringList commandsStartingWith(const QString &prefix) const
-    {
-        QStringList found;
-        for (const QString &command : server.commands()) {
-            if (command.startsWith(prefix))
-                found.append(command);
-        }
-        return found;
     }
 };
 
@@ -79,8 +70,8 @@ TEST_P(ServerListingOrder, ReplacesTheNamesSortsThemIgnoringCaseAndSelectsTheLas
     EXPECT_EQ(ui.FileListBox1->currentRow(), c.shown.size() - 1);
     EXPECT_EQ(selectedNames(), QStringList{c.shown.last()});
     EXPECT_EQ(FTP_Tag(), 1);
-    EXPECT_EQ(commandsStartingWith(u"CWD"_s), QStringList{u"CWD /HDD1/velmorant_log"_s});
-    EXPECT_EQ(commandsStartingWith(u"NLST"_s).size(), 1);
+    EXPECT_EQ(withPrefix(server.commands(), u"CWD"_s), QStringList{u"CWD /HDD1/velmorant_log"_s});
+    EXPECT_EQ(withPrefix(server.commands(), u"NLST"_s).size(), 1);
     ASSERT_FALSE(server.commands().isEmpty());
     EXPECT_EQ(server.commands().last(), u"QUIT"_s) << "the connection is closed by the handler";
 }
