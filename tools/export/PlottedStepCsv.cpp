@@ -26,6 +26,10 @@ void priceField(CsvWriter &csv, double price)
 // float's shortest round-trip text is what the log's number reads as.
 void floatField(CsvWriter &csv, double value)
 {
+    if (value == 0 && !std::signbit(value)) { // most levels of a step are off
+        csv.asciiField("0");
+        return;
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
     csv.asciiField(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
@@ -63,7 +67,7 @@ void WritePlottedStep(CsvWriter &csv, qsizetype stockOrder, QStringView stock,
     priceField(csv, candle->low);
     priceField(csv, candle->close);
 
-    QString mark;
+    const QString *mark = nullptr;
     for (const SeriesSpec *spec : PlottedValueSeries) {
         const RecordingChart::Point *point = chart.lastPoint(spec->series);
         if (!point || point->x != stepX) {
@@ -72,9 +76,9 @@ void WritePlottedStep(CsvWriter &csv, qsizetype stockOrder, QStringView stock,
         }
         floatField(csv, point->y);
         if (spec->series == Series::Series14)
-            mark = point->label;
+            mark = &point->label;
     }
-    csv.field(mark);
+    csv.field(mark ? QStringView(*mark) : QStringView());
     csv.field(chart.titleText());
     csv.endRow();
 }
