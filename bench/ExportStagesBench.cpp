@@ -2,12 +2,15 @@
 //   export_stages_bench VELMORANT_EXPORT VELMORANT_GENLOG [BEFORE_EXPORT] [LINES]
 // Prints for each log a table of the stages (read, decode, split, group, read fields,
 // plot, CSV write) and of the whole export as a process, each as ms, MB/s of the file
-// and ns per line. With BEFORE_EXPORT (an older build of the tool) the whole export of
-// both builds is timed side by side, turn about, and their outputs are compared byte
-// for byte. Every figure is the best of a few runs.
+// and ns per line. The stages are timed in this process, in CPU time of its thread; the
+// whole export as a process in wall time and in CPU time (user and system). With
+// BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
+// side by side, turn about, and their outputs are compared byte for byte. Every figure
+// is the best of a few runs.
 #include "daylog/DayLogText.h"
 #include "export/CsvWriter.h"
 #include "export/ExportRun.h"
+#include "export/LocalDayLog.h"
 #include "logrecords/LineReaders.h"
 #include "logrecords/LineValues.h"
 #include "replay/LogLinesView.h"
@@ -21,13 +24,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -36,15 +40,22 @@ namespace {
 
 constexpr int Repeats = 3;
 
-// Best wall time of `runs` calls, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Best time of `runs` calls, in milliseconds of this thread's CPU time: the machine is
+// shared, and CPU time leaves out the waits for a core that wall time would count.
 double bestMs(const std::function<void()> &work, int runs = Repeats)
 {
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadCpuMs();
         work();
-        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        best = std::min(best, threadCpuMs() - start);
     }
     return best;
 }
@@ -66,14 +77,6 @@ void printTable(const char *title, qint64 fileBytes, qsizetype lines, const std:
                     row.ms * 1e6 / static_cast<double>(lines));
     }
     std::fflush(stdout);
-}
-
-QByteArray readWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
 }
 
 // The replay's surroundings with nothing to do: no pumps, no pause, no limit.
@@ -122,15 +125,29 @@ void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
 struct ProcessRun
 {
     double ms = 0;
+    double cpuMs = 0; // user and system time of the process
     QByteArray outputHash;
     QByteArray err;
     int exitCode = -1;
 };
 
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs the tool on the log with its output to `outPath`; hashes the output unless it
+// goes to /dev/null.
 ProcessRun runExport(const QString &tool, const QString &log, const QString &outPath)
 {
     QProcess process;
     process.setStandardOutputFile(outPath);
+    const double cpuBefore = childrenCpuMs();
     QElapsedTimer timer;
     timer.start();
     process.start(tool, {log});
@@ -138,8 +155,11 @@ ProcessRun runExport(const QString &tool, const QString &log, const QString &out
         qFatal("%s did not finish", qPrintable(tool));
     ProcessRun run;
     run.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    run.cpuMs = childrenCpuMs() - cpuBefore;
     run.exitCode = process.exitCode();
     run.err = process.readAllStandardError();
+    if (outPath == u"/dev/null"_s)
+        return run;
     QFile out(outPath);
     if (!out.open(QIODevice::ReadOnly))
         qFatal("no output");
@@ -155,38 +175,46 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
     const qint64 fileBytes = QFileInfo(path).size();
     std::vector<Row> rows;
 
-    QByteArray bytes;
-    rows.push_back({"read", bestMs([&] {
-                        bytes = QByteArray();
-                        bytes = readWhole(path);
-                    })});
-
-    const bool cp949 = !QByteArrayView(bytes).isValidUtf8();
-    QString text;
-    rows.push_back({"decode", bestMs([&] {
-                        text = QString();
-                        if (cp949)
-                            text = decodeCp949(bytes);
-                        else
-                            text = QStringDecoder(QStringConverter::Utf8,
-                                                  QStringConverter::Flag::Stateless)
-                                       .decode(bytes);
-                    })});
-    text = QString();
-
-    // Decoding and splitting together, less the decoding alone.
-    std::optional<DayLogText> log;
-    const double decodeAndSplit = bestMs([&] {
-        log.reset();
-        QByteArray copy = bytes;
-        copy.detach();
-        log = DayLogText::fromBytes(std::move(copy));
+    // Reading as the tool reads a local FILE: mapped, checked for UTF-8, cut into lines.
+    // The checking and the cutting are timed on their own below and taken off.
+    std::optional<LocalDayLog> local;
+    const double readWhole = bestMs([&] {
+        local.reset();
+        local = ReadLocalDayLog(path);
     });
-    rows.push_back({"split", decodeAndSplit - rows.back().ms});
-    bytes = QByteArray();
-    const qsizetype lineCount = log->lineCount();
+    if (local->status != LocalDayLog::Status::Read)
+        qFatal("cannot read %s", qPrintable(path));
+    const DayLogText &log = local->log;
+    const qsizetype lineCount = log.lineCount();
 
-    const LogLinesView lines(*log);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    const uchar *mapped = file.map(0, fileBytes);
+    const QByteArrayView bytes(reinterpret_cast<const char *>(mapped), fileBytes);
+    bool valid = false;
+    const double validate = bestMs([&] { valid = bytes.isValidUtf8(); });
+    const double split = bestMs([&] {
+        const LineStarts starts = LineStarts::of(bytes.data(), std::size_t(bytes.size()));
+        if (static_cast<qsizetype>(starts.lineCount()) != lineCount)
+            qFatal("line counts differ");
+    });
+    file.unmap(const_cast<uchar *>(mapped));
+
+    // Decoding: the UTF-8 check, and every line decoded once in file order.
+    const double decodeLines = bestMs([&] {
+        qsizetype units = 0;
+        for (qsizetype i = 0; i < lineCount; ++i)
+            units += log.line(i).size();
+        if (units < 0)
+            qFatal("no units");
+    });
+    rows.push_back({"read", readWhole - validate - split});
+    rows.push_back({"decode", validate + decodeLines});
+    rows.push_back({"split", split});
+    Q_UNUSED(valid);
+
+    const LogLinesView lines(log);
     ExportSettings settings;
     settings.chartName = QFileInfo(path).fileName();
     const GroupingInputs inputs = exportInputs(settings);
@@ -220,36 +248,40 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
                             sum += row.ms;
                         return sum;
                     }()});
-    log.reset();
+    local.reset();
     grouping.reset();
 
-    // The whole export as a process, the two builds turn about.
-    double after = std::numeric_limits<double>::max();
-    double beforeMs = std::numeric_limits<double>::max();
-    std::optional<ProcessRun> afterRun;
-    std::optional<ProcessRun> beforeRun;
+    // The whole export as a process, the two builds turn about, output to /dev/null.
+    ProcessRun after;
+    after.ms = after.cpuMs = std::numeric_limits<double>::max();
+    ProcessRun beforeBest = after;
+    const auto keepBest = [](ProcessRun &best, const ProcessRun &run) {
+        best.ms = std::min(best.ms, run.ms);
+        best.cpuMs = std::min(best.cpuMs, run.cpuMs);
+    };
     for (int i = 0; i < Repeats; ++i) {
-        if (!before.isEmpty()) {
-            const ProcessRun run = runExport(before, path, outDir + u"/before.csv"_s);
-            beforeMs = std::min(beforeMs, run.ms);
-            beforeRun = run;
-        }
-        const ProcessRun run = runExport(tool, path, outDir + u"/after.csv"_s);
-        after = std::min(after, run.ms);
-        afterRun = run;
+        if (!before.isEmpty())
+            keepBest(beforeBest, runExport(before, path, u"/dev/null"_s));
+        keepBest(after, runExport(tool, path, u"/dev/null"_s));
     }
-    if (!before.isEmpty())
-        rows.push_back({"whole export, before", beforeMs});
-    rows.push_back({"whole export", after});
+    if (!before.isEmpty()) {
+        rows.push_back({"whole export, before", beforeBest.ms});
+        rows.push_back({"  its CPU time", beforeBest.cpuMs});
+    }
+    rows.push_back({"whole export", after.ms});
+    rows.push_back({"  its CPU time", after.cpuMs});
     printTable(title, fileBytes, lineCount, rows);
     if (!before.isEmpty()) {
-        std::printf("  speed-up of the whole export: %.2fx\n", beforeMs / after);
-        const bool same = beforeRun->outputHash == afterRun->outputHash &&
-                          beforeRun->err == afterRun->err &&
-                          beforeRun->exitCode == afterRun->exitCode;
+        std::printf("  speed-up of the whole export: %.2fx (CPU time %.2fx)\n",
+                    beforeBest.ms / after.ms, beforeBest.cpuMs / after.cpuMs);
+        const ProcessRun old = runExport(before, path, outDir + u"/before.csv"_s);
+        const ProcessRun now = runExport(tool, path, outDir + u"/after.csv"_s);
+        const bool same =
+            old.outputHash == now.outputHash && old.err == now.err && old.exitCode == now.exitCode;
         std::printf("  output, standard error and exit status %s (sha256 %s)\n",
-                    same ? "identical" : "DIFFER", afterRun->outputHash.constData());
+                    same ? "identical" : "DIFFER", now.outputHash.constData());
     }
+    std::fflush(stdout);
 }
 
 } // namespace

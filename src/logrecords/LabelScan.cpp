@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace velmorant {
 
@@ -31,28 +33,57 @@ constexpr std::array<QStringView, LineLabelCount> Texts{
     labels::Da1,
 };
 
-// The labels whose first character has a given low byte: a character whose low byte
-// starts no label is passed over with one look-up.
-constexpr int MaxPerSlot = 4;
+// A label's key: its first character that is not a blank (blanks are everywhere in a
+// line), and how far into the label that character stands.
+constexpr qsizetype anchorOffset(QStringView text)
+{
+    qsizetype offset = 0;
+    while (offset + 1 < text.size() && text[offset] == u' ')
+        ++offset;
+    return offset;
+}
+
+// Keys spread over a table of 256 slots by a multiplicative hash; the multiplier is one
+// that gives every key a slot of its own (checked when the table is built), so a
+// character is passed over after one look-up and one comparison.
+constexpr std::uint32_t HashMultiplier = 156;
+constexpr std::size_t slotOf(char16_t c)
+{
+    return ((std::uint32_t(c) * HashMultiplier) >> 8) & 0xFF;
+}
+
 struct Slot
 {
+    char16_t anchor = 0;
     std::uint8_t count = 0;
-    std::array<std::uint8_t, MaxPerSlot> labels{};
+    std::array<std::uint8_t, 2> labels{};
 };
 
 constexpr std::array<Slot, 256> buildSlots()
 {
     std::array<Slot, 256> table{};
     for (int label = 0; label < LineLabelCount; ++label) {
-        Slot &slot = table[Texts[static_cast<std::size_t>(label)][0].unicode() & 0xFF];
-        if (slot.count == MaxPerSlot)
-            throw "too many labels share a slot"; // fails the constant evaluation
+        const QStringView text = Texts[static_cast<std::size_t>(label)];
+        const char16_t anchor = text[anchorOffset(text)].unicode();
+        Slot &slot = table[slotOf(anchor)];
+        if (slot.count > 0 && slot.anchor != anchor)
+            throw "two label keys share a slot: choose another multiplier";
+        if (slot.count == slot.labels.size())
+            throw "too many labels share a key";
+        slot.anchor = anchor;
         slot.labels[slot.count++] = static_cast<std::uint8_t>(label);
     }
     return table;
 }
 
 constexpr std::array<Slot, 256> Slots = buildSlots();
+
+struct ScanMemo
+{
+    std::vector<char16_t> line;
+    std::array<qsizetype, LineLabelCount> at{};
+    bool valid = false;
+};
 
 } // namespace
 
@@ -61,42 +92,49 @@ QStringView LabelText(LineLabel label)
     return Texts[static_cast<std::size_t>(label)];
 }
 
-LabelPositions::LabelPositions(QStringView line, std::initializer_list<LineLabel> wanted)
-    : m_line(line)
+void LabelPositions::scan(QStringView line, Positions &at)
 {
-    m_at.fill(-1);
-    // Labels not asked for count as found already, so they are never compared.
-    std::array<bool, LineLabelCount> settled;
-    settled.fill(true);
-    int open = 0;
-    for (const LineLabel label : wanted) {
-        if (settled[static_cast<std::size_t>(label)]) {
-            settled[static_cast<std::size_t>(label)] = false;
-            ++open;
-        }
-    }
-
+    at.fill(-1);
+    int open = LineLabelCount;
     const char16_t *const units = line.utf16();
     const qsizetype size = line.size();
-    for (qsizetype i = 0; i < size && open > 0; ++i) {
+    for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = units[i];
-        const Slot &slot = Slots[c & 0xFF];
-        for (int k = 0; k < slot.count; ++k) {
-            const int label = slot.labels[static_cast<std::size_t>(k)];
-            const QStringView text = Texts[static_cast<std::size_t>(label)];
-            if (settled[static_cast<std::size_t>(label)] || text[0].unicode() != c ||
-                size - i < text.size())
+        const Slot &slot = Slots[slotOf(c)];
+        if (slot.anchor != c || slot.count == 0)
+            continue;
+        for (std::uint8_t k = 0; k < slot.count; ++k) {
+            const std::uint8_t label = slot.labels[k];
+            if (at[label] >= 0)
                 continue;
-            qsizetype j = 1;
-            while (j < text.size() && units[i + j] == text[j].unicode())
+            const QStringView text = Texts[label];
+            const qsizetype start = i - anchorOffset(text);
+            if (start < 0 || size - start < text.size())
+                continue;
+            qsizetype j = 0;
+            while (j < text.size() && units[start + j] == text[j].unicode())
                 ++j;
             if (j == text.size()) {
-                m_at[static_cast<std::size_t>(label)] = i;
-                settled[static_cast<std::size_t>(label)] = true;
-                --open;
+                at[label] = start;
+                if (--open == 0)
+                    return;
             }
         }
     }
+}
+
+LabelPositions LabelPositions::of(QStringView line)
+{
+    thread_local ScanMemo memo;
+    const std::size_t size = static_cast<std::size_t>(line.size());
+    if (memo.valid && memo.line.size() == size &&
+        std::memcmp(memo.line.data(), line.utf16(), size * sizeof(char16_t)) == 0)
+        return LabelPositions(line, memo.at);
+    memo.valid = false;
+    memo.line.assign(line.utf16(), line.utf16() + size);
+    scan(line, memo.at);
+    memo.valid = true;
+    return LabelPositions(line, memo.at);
 }
 
 std::optional<QStringView> LabelPositions::window(LineLabel label, qsizetype count) const

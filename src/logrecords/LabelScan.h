@@ -2,7 +2,6 @@
 
 #include <QStringView>
 #include <array>
-#include <initializer_list>
 #include <optional>
 
 namespace velmorant {
@@ -33,23 +32,30 @@ inline constexpr int LineLabelCount = static_cast<int>(LineLabel::Da1) + 1;
 
 QStringView LabelText(LineLabel label);
 
-// The first occurrence of each of a set of labels in a line, found in one pass over the
-// line: at every character, only the labels that begin with it are compared. Gives the
-// same positions as searching for each label on its own (FindLabel).
+// The first occurrence of every label in a line, found in one pass over the line: each
+// label is keyed by its first character other than a blank, and only at such a
+// character is it compared. Gives the same positions as searching for each label on its
+// own (FindLabel).
 class LabelPositions
 {
 public:
-    LabelPositions(QStringView line, std::initializer_list<LineLabel> wanted);
+    // The positions in `line`. Both readers scan the same line one after the other, so
+    // the last line scanned is remembered (by its text) and not scanned again.
+    static LabelPositions of(QStringView line);
 
-    // The label's position, or -1 when it does not occur (or was not asked for).
+    // The label's position, or -1 when it does not occur.
     qsizetype at(LineLabel label) const { return m_at[static_cast<int>(label)]; }
     bool holds(LineLabel label) const { return at(label) >= 0; }
     // LabelWindow of the line: up to `count` characters after the label.
     std::optional<QStringView> window(LineLabel label, qsizetype count) const;
 
 private:
+    using Positions = std::array<qsizetype, LineLabelCount>;
+    LabelPositions(QStringView line, const Positions &at) : m_line(line), m_at(at) {}
+    static void scan(QStringView line, Positions &at);
+
     QStringView m_line;
-    std::array<qsizetype, LineLabelCount> m_at;
+    Positions m_at;
 };
 
 } // namespace velmorant

@@ -211,7 +211,7 @@ void readNumber(const LabelPositions &found, LineLabel label, qsizetype windowSi
 void ReadRankAndSymbolFields(QStringView line, LineValues &values, const NumberFormat &format)
 {
     using enum LineLabel;
-    const LabelPositions found(line, {Rank, CurrentSymbols, CandleSymbols, Ja1, Da1});
+    const LabelPositions found = LabelPositions::of(line);
     values.zeroRankAndSymbolFields();
     readRankKinds(found, values);
     readCurrentSymbols(line, found, values);

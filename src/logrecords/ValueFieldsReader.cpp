@@ -161,9 +161,7 @@ void ReadValueFields(QStringView line, QStringView fileName, QString &chartTitle
                      LineValues &values, const NumberFormat &format)
 {
     using enum LineLabel;
-    const LabelPositions found(line, {Time, TickAmountMarker, RunningCountMarker, Price, Candle,
-                                      Resistance, Multiple, Strength, ActualRatio, MinuteRatio,
-                                      QuoteRate, ProgramAmount, ProgramIncrease, QuoteRatio});
+    const LabelPositions found = LabelPositions::of(line);
     values.zeroValueFields();
     readTime(line, found, values);
     applyTitleRules(line, found, fileName, chartTitle);

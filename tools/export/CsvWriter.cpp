@@ -73,12 +73,6 @@ void CsvWriter::field(QStringView text)
         m_buffer.push_back('"');
 }
 
-void CsvWriter::asciiField(std::string_view text)
-{
-    separate();
-    m_buffer.append(text);
-}
-
 void CsvWriter::endRow()
 {
     m_buffer.push_back('\n');

@@ -20,7 +20,11 @@ public:
     // A field of text: quoted when it holds a comma, a double quote, CR or LF.
     void field(QStringView text);
     // A field of plain ASCII (numbers), written as it is.
-    void asciiField(std::string_view text);
+    void asciiField(std::string_view text)
+    {
+        separate();
+        m_buffer.append(text);
+    }
     void emptyField() { separate(); }
     void endRow();
 
