@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -127,11 +128,13 @@ inline void widenEight(const unsigned char *from, char16_t *to)
         to[k] = from[k];
 }
 
-// CP949 bytes into UTF-16 units; `to` has room for one unit per byte. Returns the end.
-char16_t *decodeCp949Into(const unsigned char *from, const unsigned char *end, char16_t *to)
+// CP949 bytes into UTF-16 units; `to` has room for one unit per byte. Stops at the end
+// of a character once `enough` is reached. Returns the end.
+char16_t *decodeCp949Into(const unsigned char *from, const unsigned char *end, char16_t *to,
+                          const char16_t *enough)
 {
     const Cp949Table &table = Cp949Table::instance();
-    while (from < end) {
+    while (from < end && to < enough) {
         if (end - from >= 8 && eightAscii(from)) {
             widenEight(from, to);
             from += 8;
@@ -163,9 +166,11 @@ char16_t *decodeCp949Into(const unsigned char *from, const unsigned char *end, c
 }
 
 // Bytes known to be valid UTF-8 into UTF-16 units; `to` has room for one unit per byte.
-char16_t *decodeValidUtf8Into(const unsigned char *from, const unsigned char *end, char16_t *to)
+// Stops at the end of a character once `enough` is reached. Returns the end.
+char16_t *decodeValidUtf8Into(const unsigned char *from, const unsigned char *end, char16_t *to,
+                              const char16_t *enough)
 {
-    while (from < end) {
+    while (from < end && to < enough) {
         if (end - from >= 8 && eightAscii(from)) {
             widenEight(from, to);
             from += 8;
@@ -273,7 +278,7 @@ QString decodeCp949(QByteArrayView bytes)
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
     const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
-    char16_t *const to = decodeCp949Into(from, from + bytes.size(), begin);
+    char16_t *const to = decodeCp949Into(from, from + bytes.size(), begin, begin + bytes.size());
     out.truncate(to - begin);
     out.squeeze();
     return out;
@@ -329,21 +334,29 @@ DayLogText DayLogText::fromBytes(QByteArrayView view, std::shared_ptr<const void
 
 QStringView DayLogText::line(qsizetype index) const
 {
+    return lineHead(index, std::numeric_limits<qsizetype>::max());
+}
+
+QStringView DayLogText::lineHead(qsizetype index, qsizetype units) const
+{
     std::size_t begin = 0;
     std::size_t end = 0;
     if (m_storage == Storage::Decoded) {
-        const auto *units = reinterpret_cast<const char16_t *>(m_text.constData());
-        m_starts.span(units, static_cast<std::size_t>(index), begin, end);
-        return QStringView(units + begin, static_cast<qsizetype>(end - begin));
+        const auto *text = reinterpret_cast<const char16_t *>(m_text.constData());
+        m_starts.span(text, static_cast<std::size_t>(index), begin, end);
+        return QStringView(text + begin, static_cast<qsizetype>(end - begin));
     }
     m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
-    if (m_lineBuffer.size() < end - begin)
-        m_lineBuffer.resize(std::max<std::size_t>(end - begin, 2 * m_lineBuffer.size()));
+    const std::size_t size = end - begin;
+    if (m_lineBuffer.size() < size)
+        m_lineBuffer.resize(std::max<std::size_t>(size, 2 * m_lineBuffer.size()));
     const auto *from = reinterpret_cast<const unsigned char *>(m_bytes.data()) + begin;
-    const auto *to = reinterpret_cast<const unsigned char *>(m_bytes.data()) + end;
     char16_t *const out = m_lineBuffer.data();
-    char16_t *const outEnd = m_storage == Storage::Utf8Bytes ? decodeValidUtf8Into(from, to, out)
-                                                             : decodeCp949Into(from, to, out);
+    const char16_t *const enough =
+        out + std::min<std::size_t>(size, static_cast<std::size_t>(units));
+    char16_t *const outEnd = m_storage == Storage::Utf8Bytes
+                                 ? decodeValidUtf8Into(from, from + size, out, enough)
+                                 : decodeCp949Into(from, from + size, out, enough);
     return QStringView(out, outEnd - out);
 }
 

@@ -82,6 +82,9 @@ public:
     // The line's text. For a log kept as bytes, the view is into a buffer of the log
     // that the next call of line() reuses.
     QStringView line(qsizetype index) const;
+    // The line's first `units` characters or more, or the whole line when it is shorter,
+    // for a reader that needs only the start of a line (a view of the same lifetime).
+    QStringView lineHead(qsizetype index, qsizetype units) const;
     DayLogEncoding encoding() const { return m_encoding; }
     // The whole text, line ends included (decoded on first use for a log kept as bytes).
     const QString &text() const;

@@ -78,6 +78,24 @@ constexpr std::array<Slot, 256> buildSlots()
 
 constexpr std::array<Slot, 256> Slots = buildSlots();
 
+// Each label's characters, length and key offset, as plain values for the scan loop.
+struct LabelKey
+{
+    const char16_t *units;
+    qsizetype size;
+    qsizetype offset;
+};
+
+constexpr std::array<LabelKey, LineLabelCount> buildKeys()
+{
+    std::array<LabelKey, LineLabelCount> keys{};
+    for (std::size_t label = 0; label < keys.size(); ++label)
+        keys[label] = {Texts[label].utf16(), Texts[label].size(), anchorOffset(Texts[label])};
+    return keys;
+}
+
+constexpr std::array<LabelKey, LineLabelCount> Keys = buildKeys();
+
 struct ScanMemo
 {
     std::vector<char16_t> line;
@@ -107,14 +125,14 @@ void LabelPositions::scan(QStringView line, Positions &at)
             const std::uint8_t label = slot.labels[k];
             if (at[label] >= 0)
                 continue;
-            const QStringView text = Texts[label];
-            const qsizetype start = i - anchorOffset(text);
-            if (start < 0 || size - start < text.size())
+            const LabelKey &key = Keys[label];
+            const qsizetype start = i - key.offset;
+            if (start < 0 || size - start < key.size)
                 continue;
             qsizetype j = 0;
-            while (j < text.size() && units[start + j] == text[j].unicode())
+            while (j < key.size && units[start + j] == key.units[j])
                 ++j;
-            if (j == text.size()) {
+            if (j == key.size) {
                 at[label] = start;
                 if (--open == 0)
                     return;

@@ -1,5 +1,6 @@
 #include "replay/RecordingChart.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace velmorant {
@@ -27,10 +28,28 @@ QString defaultLabel(QTime time)
 
 template <typename Item> void RecordingChart::append(Track<Item> &track, Item &&item)
 {
-    if (m_retention == Retention::LastPointOnly)
-        track.kept.clear();
-    track.kept.push_back(std::move(item));
+    if (m_retention == Retention::LastPointOnly && track.kept.size() == 1)
+        track.kept.front() = std::move(item); // the one kept item, overwritten in place
+    else
+        track.kept.push_back(std::move(item));
     ++track.count;
+}
+
+std::size_t RecordingChart::slot(Series series)
+{
+    // Rows of the series table by series number, looked up once.
+    static const std::array<std::uint8_t, 33> rows = [] {
+        std::array<std::uint8_t, 33> byNumber{};
+        byNumber.fill(0xFF);
+        for (const SeriesSpec &spec : SeriesLayout)
+            byNumber[static_cast<std::size_t>(spec.series)] =
+                static_cast<std::uint8_t>(LayoutIndex(spec.series));
+        return byNumber;
+    }();
+    const auto number = static_cast<std::size_t>(series);
+    if (number < rows.size() && rows[number] != 0xFF)
+        return rows[number];
+    return LayoutIndex(series); // throws: no such series
 }
 
 template <typename Item> Item *RecordingChart::find(Track<Item> &track, qsizetype index)

@@ -64,7 +64,7 @@ private:
         std::vector<Item> kept;
     };
 
-    static std::size_t slot(Series series) { return LayoutIndex(series); }
+    static std::size_t slot(Series series);
     template <typename Item> void append(Track<Item> &track, Item &&item);
     template <typename Item> static Item *find(Track<Item> &track, qsizetype index);
     void writePendingLabel() const;
