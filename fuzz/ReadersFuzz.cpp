@@ -4,10 +4,13 @@
 //   bit 1: the chart title already names a stock
 //   bit 2: keep the line values from the previous input (as the replay does)
 // A line may end in a value or in RangeError / ConversionError; anything else, and
-// any broken invariant of the read values, aborts.
+// any broken invariant of the read values, aborts. The one-pass readers must also give
+// exactly what the straight label-by-label rules give: the same values, the same title
+// and the same error with the same reason.
 #include "logrecords/LineReaders.h"
 #include "logrecords/NumberConversions.h"
 #include "logrecords/RecordErrors.h"
+#include "logrecords/StraightReaders.h"
 #include "logrecords/TextRules.h"
 
 #include <QString>
@@ -139,6 +142,65 @@ void checkValues(const LineValues &v, QStringView line)
     check(v.logtime == v.hh + u':' + v.mm + u':' + v.ss, "logtime", line);
 }
 
+struct Outcome
+{
+    LineValues values;
+    QString title;
+    int error = 0; // 0 none, 1 RangeError, 2 ConversionError
+    QString reason;
+};
+
+using ValueReader = void (*)(QStringView, QStringView, QString &, LineValues &,
+                             const NumberFormat &);
+using RankReader = void (*)(QStringView, LineValues &, const NumberFormat &);
+
+Outcome readWith(ValueReader readValues, RankReader readRanks, QStringView line,
+                 QStringView fileName, const QString &title, const LineValues &start,
+                 const NumberFormat &format)
+{
+    Outcome outcome{start, title, 0, {}};
+    try {
+        readValues(line, fileName, outcome.title, outcome.values, format);
+        readRanks(line, outcome.values, format);
+    } catch (const RangeError &error) {
+        outcome.error = 1;
+        outcome.reason = error.reason();
+    } catch (const ConversionError &error) {
+        outcome.error = 2;
+        outcome.reason = error.reason();
+    }
+    return outcome;
+}
+
+bool sameFloat(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void checkSameOutcome(const Outcome &fast, const Outcome &straight, QStringView line)
+{
+    check(fast.error == straight.error, "one-pass and straight readers differ in the error", line);
+    check(fast.reason == straight.reason, "error reasons differ", line);
+    check(fast.title == straight.title, "titles differ", line);
+    const LineValues &a = fast.values;
+    const LineValues &b = straight.values;
+    check(a.hh == b.hh && a.mm == b.mm && a.ss == b.ss && a.logtime == b.logtime, "times differ",
+          line);
+    check(a.real_now == b.real_now && a.m1 == b.m1 && a.m2 == b.m2 && a.s1 == b.s1 && a.s2 == b.s2,
+          "prices differ", line);
+    check(a.simboljang == b.simboljang, "symbol labels differ", line);
+    const float LineValues::*floats[] = {
+        &LineValues::middlevalue, &LineValues::newBaesu, &LineValues::jnAng,  &LineValues::meRatio,
+        &LineValues::Silmin,      &LineValues::sunMedo,  &LineValues::Ang8,   &LineValues::proRatio,
+        &LineValues::tmpReal3,    &LineValues::baehap,   &LineValues::silhap, &LineValues::HoSRatio,
+        &LineValues::HoGetRatio,  &LineValues::amtRatio, &LineValues::Ang5,   &LineValues::Ang3,
+        &LineValues::Ang1,        &LineValues::Ang6,     &LineValues::Ang9,   &LineValues::Ang2,
+        &LineValues::Ang10,       &LineValues::Ang11,    &LineValues::Ang7,   &LineValues::ja1,
+        &LineValues::da1};
+    for (const auto field : floats)
+        check(sameFloat(a.*field, b.*field), "a value differs", line);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -159,6 +221,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     LineValues &values = (options & 4) ? carried : fresh;
 
     checkTextRules(line, format.decimalSeparator);
+
+    const Outcome fast =
+        readWith(&ReadValueFields, &ReadRankAndSymbolFields, line, fileName, title, values, format);
+    const Outcome straight =
+        readWith(&straight::ReadValueFields, &straight::ReadRankAndSymbolFields, line, fileName,
+                 title, values, format);
+    checkSameOutcome(fast, straight, line);
 
     try {
         ReadValueFields(line, fileName, title, values, format);

@@ -2,10 +2,17 @@
 
 #include <QStringDecoder>
 #include <QSysInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmorant {
 
@@ -107,18 +114,33 @@ private:
     std::vector<char16_t> m_pairs;
 };
 
-} // namespace
+// Eight bytes at a time while they are all ASCII, which most of a log's bytes are.
+inline bool eightAscii(const unsigned char *from)
+{
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    return (word & 0x8080808080808080ULL) == 0;
+}
 
-QString decodeCp949(QByteArrayView bytes)
+inline void widenEight(const unsigned char *from, char16_t *to)
+{
+    for (int k = 0; k < 8; ++k)
+        to[k] = from[k];
+}
+
+// CP949 bytes into UTF-16 units; `to` has room for one unit per byte. Stops at the end
+// of a character once `enough` is reached. Returns the end.
+char16_t *decodeCp949Into(const unsigned char *from, const unsigned char *end, char16_t *to,
+                          const char16_t *enough)
 {
     const Cp949Table &table = Cp949Table::instance();
-    // Every CP949 character is at least one byte and one UTF-16 unit.
-    QString out(bytes.size(), Qt::Uninitialized);
-    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
-    char16_t *to = begin;
-    const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *const end = from + bytes.size();
-    while (from < end) {
+    while (from < end && to < enough) {
+        if (end - from >= 8 && eightAscii(from)) {
+            widenEight(from, to);
+            from += 8;
+            to += 8;
+            continue;
+        }
         const unsigned char b = *from;
         if (b < 0x80) {
             *to++ = b;
@@ -140,6 +162,123 @@ QString decodeCp949(QByteArrayView bytes)
                                                                             : single;
         ++from;
     }
+    return to;
+}
+
+// Bytes known to be valid UTF-8 into UTF-16 units; `to` has room for one unit per byte.
+// Stops at the end of a character once `enough` is reached. Returns the end.
+char16_t *decodeValidUtf8Into(const unsigned char *from, const unsigned char *end, char16_t *to,
+                              const char16_t *enough)
+{
+    while (from < end && to < enough) {
+        if (end - from >= 8 && eightAscii(from)) {
+            widenEight(from, to);
+            from += 8;
+            to += 8;
+            continue;
+        }
+        const unsigned char b = *from;
+        if (b < 0x80) {
+            *to++ = b;
+            ++from;
+        } else if (b < 0xE0) {
+            *to++ = static_cast<char16_t>(((b & 0x1F) << 6) | (from[1] & 0x3F));
+            from += 2;
+        } else if (b < 0xF0) {
+            *to++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((from[1] & 0x3F) << 6) |
+                                          (from[2] & 0x3F));
+            from += 3;
+        } else {
+            const char32_t c = ((b & 0x07u) << 18) | ((from[1] & 0x3Fu) << 12) |
+                               ((from[2] & 0x3Fu) << 6) | (from[3] & 0x3Fu);
+            *to++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            from += 4;
+        }
+    }
+    return to;
+}
+
+// Calls `lineEnd(position after the end)` for every LF and every CR not followed by LF.
+template <typename Unit, typename LineEnd>
+void forEachLineEnd(const Unit *units, std::size_t size, LineEnd &&lineEnd)
+{
+    const auto at = [&](std::size_t i) {
+        if (units[i] == Unit('\n') || (i + 1 == size || units[i + 1] != Unit('\n')))
+            lineEnd(i + 1);
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Line ends are rare among the units: test sixteen bytes at a time.
+    constexpr std::size_t PerBlock = 16 / sizeof(Unit);
+    for (; i + PerBlock <= size; i += PerBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        __m128i ends;
+        if constexpr (sizeof(Unit) == 1) {
+            ends = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+        } else {
+            ends = _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('\n')),
+                                _mm_cmpeq_epi16(block, _mm_set1_epi16('\r')));
+        }
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        while (mask != 0) {
+            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+            at(i + bit / sizeof(Unit));
+            mask &= mask - 1;
+            if constexpr (sizeof(Unit) == 2)
+                mask &= mask - 1; // the unit's second byte
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (units[i] == Unit('\n') || units[i] == Unit('\r'))
+            at(i);
+    }
+}
+
+} // namespace
+
+template <typename Unit> LineStarts LineStarts::build(const Unit *units, std::size_t size)
+{
+    LineStarts starts;
+    std::size_t ends = 0;
+    forEachLineEnd(units, size, [&](std::size_t) { ++ends; });
+    const bool tail = size > 0 && units[size - 1] != Unit('\n') && units[size - 1] != Unit('\r');
+    starts.m_count = ends + (tail ? 1 : 0);
+
+    const auto fill = [&](auto &table) {
+        using Offset = typename std::decay_t<decltype(table)>::value_type;
+        table.reserve(starts.m_count + 1);
+        table.push_back(0);
+        forEachLineEnd(units, size, [&](std::size_t end) { table.push_back(Offset(end)); });
+        if (tail)
+            table.push_back(Offset(size));
+    };
+    if (size <= UINT32_MAX)
+        fill(starts.m_narrow);
+    else
+        fill(starts.m_wide);
+    return starts;
+}
+
+LineStarts LineStarts::of(const char *units, std::size_t size)
+{
+    return build(units, size);
+}
+
+LineStarts LineStarts::of(const char16_t *units, std::size_t size)
+{
+    return build(units, size);
+}
+
+QString decodeCp949(QByteArrayView bytes)
+{
+    // Every CP949 character is at least one byte and one UTF-16 unit.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
+    char16_t *const to = decodeCp949Into(from, from + bytes.size(), begin, begin + bytes.size());
     out.truncate(to - begin);
     out.squeeze();
     return out;
@@ -147,56 +286,87 @@ QString decodeCp949(QByteArrayView bytes)
 
 DayLogText DayLogText::fromBytes(QByteArray &&bytes)
 {
+    auto owned = std::make_shared<const QByteArray>(std::move(bytes));
+    const QByteArrayView view(*owned);
+    return fromBytes(view, std::move(owned));
+}
+
+DayLogText DayLogText::fromBytes(QByteArrayView view, std::shared_ptr<const void> owner)
+{
     DayLogText log;
-    {
-        QByteArray raw = std::move(bytes);
-        const QByteArrayView view(raw);
-        if (startsWith(view, {0xEF, 0xBB, 0xBF})) {
-            log.m_encoding = DayLogEncoding::Utf8Bom;
-            log.m_text = decodeWith(QStringConverter::Utf8, view.sliced(3));
-        } else if (startsWith(view, {0xFF, 0xFE})) {
-            log.m_encoding = DayLogEncoding::Utf16LeBom;
-            log.m_text = decodeWith(QStringConverter::Utf16LE, view.sliced(2));
-        } else if (startsWith(view, {0xFE, 0xFF})) {
-            log.m_encoding = DayLogEncoding::Utf16BeBom;
-            log.m_text = decodeWith(QStringConverter::Utf16BE, view.sliced(2));
-        } else {
-            // Checking first spares a CP949 log a whole failed UTF-8 decode.
-            if (view.isValidUtf8()) {
-                log.m_encoding = DayLogEncoding::Utf8;
-                log.m_text = decodeWith(QStringConverter::Utf8, view);
-            } else {
-                log.m_encoding = DayLogEncoding::Cp949;
-                log.m_text = decodeCp949(view);
-            }
-        }
-    } // the raw bytes are released here, before the line table is built
-    log.splitLines();
+    // Valid UTF-8 (not starting with a second byte-order mark, which the whole-text
+    // decoder would drop) and CP949 decode line by line to exactly what decoding the
+    // whole text gives, since their line-end bytes never stand inside a character.
+    const auto keepBytes = [&](QByteArrayView bytes, Storage storage) {
+        log.m_owner = std::move(owner);
+        log.m_bytes = bytes;
+        log.m_storage = storage;
+        log.m_starts = LineStarts::of(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    };
+    const auto decodeWhole = [&](QString text) {
+        log.m_text = std::move(text);
+        log.m_storage = Storage::Decoded;
+        log.m_starts = LineStarts::of(reinterpret_cast<const char16_t *>(log.m_text.constData()),
+                                      static_cast<std::size_t>(log.m_text.size()));
+    };
+    if (startsWith(view, {0xEF, 0xBB, 0xBF})) {
+        log.m_encoding = DayLogEncoding::Utf8Bom;
+        const QByteArrayView rest = view.sliced(3);
+        if (rest.isValidUtf8() && !startsWith(rest, {0xEF, 0xBB, 0xBF}))
+            keepBytes(rest, Storage::Utf8Bytes);
+        else
+            decodeWhole(decodeWith(QStringConverter::Utf8, rest));
+    } else if (startsWith(view, {0xFF, 0xFE})) {
+        log.m_encoding = DayLogEncoding::Utf16LeBom;
+        decodeWhole(decodeWith(QStringConverter::Utf16LE, view.sliced(2)));
+    } else if (startsWith(view, {0xFE, 0xFF})) {
+        log.m_encoding = DayLogEncoding::Utf16BeBom;
+        decodeWhole(decodeWith(QStringConverter::Utf16BE, view.sliced(2)));
+    } else if (view.isValidUtf8()) {
+        log.m_encoding = DayLogEncoding::Utf8;
+        keepBytes(view, Storage::Utf8Bytes);
+    } else {
+        log.m_encoding = DayLogEncoding::Cp949;
+        keepBytes(view, Storage::Cp949Bytes);
+    }
     return log;
 }
 
-void DayLogText::splitLines()
+QStringView DayLogText::line(qsizetype index) const
 {
-    m_lines.clear();
-    const char16_t *const begin = reinterpret_cast<const char16_t *>(m_text.constData());
-    const qsizetype size = m_text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < size) {
-        const char16_t c = begin[i];
-        if (c == u'\r' || c == u'\n') {
-            m_lines.push_back({start, i - start});
-            if (c == u'\r' && i + 1 < size && begin[i + 1] == u'\n')
-                ++i;
-            ++i;
-            start = i;
-        } else {
-            ++i;
-        }
+    return lineHead(index, std::numeric_limits<qsizetype>::max());
+}
+
+QStringView DayLogText::lineHead(qsizetype index, qsizetype units) const
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (m_storage == Storage::Decoded) {
+        const auto *text = reinterpret_cast<const char16_t *>(m_text.constData());
+        m_starts.span(text, static_cast<std::size_t>(index), begin, end);
+        return QStringView(text + begin, static_cast<qsizetype>(end - begin));
     }
-    if (start < size)
-        m_lines.push_back({start, size - start});
-    m_lines.shrink_to_fit();
+    m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
+    const std::size_t size = end - begin;
+    if (m_lineBuffer.size() < size)
+        m_lineBuffer.resize(std::max<std::size_t>(size, 2 * m_lineBuffer.size()));
+    const auto *from = reinterpret_cast<const unsigned char *>(m_bytes.data()) + begin;
+    char16_t *const out = m_lineBuffer.data();
+    const char16_t *const enough =
+        out + std::min<std::size_t>(size, static_cast<std::size_t>(units));
+    char16_t *const outEnd = m_storage == Storage::Utf8Bytes
+                                 ? decodeValidUtf8Into(from, from + size, out, enough)
+                                 : decodeCp949Into(from, from + size, out, enough);
+    return QStringView(out, outEnd - out);
+}
+
+const QString &DayLogText::text() const
+{
+    if (m_storage == Storage::Utf8Bytes && m_text.isEmpty())
+        m_text = decodeWith(QStringConverter::Utf8, m_bytes);
+    else if (m_storage == Storage::Cp949Bytes && m_text.isEmpty())
+        m_text = decodeCp949(m_bytes);
+    return m_text;
 }
 
 } // namespace velmorant

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velmorant {
@@ -17,8 +19,50 @@ enum class DayLogEncoding {
     Cp949,      // no byte-order mark, the Korean ANSI code page
 };
 
-// A day log as text lines. The text is held once; each line is an (offset, length)
-// span into it, so a log of millions of lines costs no per-line string objects.
+// The start of every line in a text of bytes or UTF-16 units, counted first and stored
+// once, in 32 bits where the text allows it: a log of many short lines costs four bytes
+// a line, never a doubling vector's spare room.
+class LineStarts
+{
+public:
+    // Lines end at CR LF, lone LF and lone CR; a last line without an end counts.
+    static LineStarts of(const char *units, std::size_t size);
+    static LineStarts of(const char16_t *units, std::size_t size);
+
+    std::size_t lineCount() const { return m_count; }
+    // The line's units from `begin` up to, not including, its line end.
+    template <typename Unit>
+    void span(const Unit *units, std::size_t index, std::size_t &begin, std::size_t &end) const
+    {
+        begin = startOf(index);
+        end = startOf(index + 1);
+        if (end > begin && units[end - 1] == Unit('\n'))
+            --end;
+        // A CR before the LF belongs to the same line end: a lone CR would have ended
+        // the line already.
+        if (end > begin && units[end - 1] == Unit('\r'))
+            --end;
+    }
+
+private:
+    template <typename Unit> static LineStarts build(const Unit *units, std::size_t size);
+    std::size_t startOf(std::size_t index) const
+    {
+        return m_wide.empty() ? m_narrow[index] : static_cast<std::size_t>(m_wide[index]);
+    }
+
+    std::size_t m_count = 0;
+    // lineCount() + 1 entries: each line's start, then the end of the text.
+    std::vector<std::uint32_t> m_narrow;
+    std::vector<std::uint64_t> m_wide;
+};
+
+// A day log as text lines, in file order.
+//
+// A log in UTF-8 or CP949 (nearly every log) is kept as its bytes with a table of line
+// starts, and each line is decoded when it is asked for: the log then costs its own size
+// and four bytes a line, not twice its size in UTF-16 on top. Other logs are decoded
+// whole once. Not for use from two threads at once.
 class DayLogText
 {
 public:
@@ -28,30 +72,33 @@ public:
     // UTF-8, UTF-16LE or UTF-16BE and is dropped; without one, valid UTF-8 is read
     // as UTF-8 and anything else as CP949. Undecodable bytes become U+FFFD.
     // Lines end at CR LF, lone LF and lone CR; a last line without an end counts.
-    // The byte buffer is released as soon as it is decoded.
+    // Takes the buffer over (it is not copied).
     static DayLogText fromBytes(QByteArray &&bytes);
+    // The same over bytes that `owner` keeps alive for as long as the log needs them
+    // (a file mapping, say); the bytes are read where they lie.
+    static DayLogText fromBytes(QByteArrayView bytes, std::shared_ptr<const void> owner);
 
-    qsizetype lineCount() const { return static_cast<qsizetype>(m_lines.size()); }
-    QStringView line(qsizetype index) const
-    {
-        const Span &s = m_lines[static_cast<std::size_t>(index)];
-        return QStringView(m_text).mid(s.offset, s.length);
-    }
+    qsizetype lineCount() const { return static_cast<qsizetype>(m_starts.lineCount()); }
+    // The line's text. For a log kept as bytes, the view is into a buffer of the log
+    // that the next call of line() reuses.
+    QStringView line(qsizetype index) const;
+    // The line's first `units` characters or more, or the whole line when it is shorter,
+    // for a reader that needs only the start of a line (a view of the same lifetime).
+    QStringView lineHead(qsizetype index, qsizetype units) const;
     DayLogEncoding encoding() const { return m_encoding; }
-    const QString &text() const { return m_text; }
+    // The whole text, line ends included (decoded on first use for a log kept as bytes).
+    const QString &text() const;
 
 private:
-    struct Span
-    {
-        qsizetype offset;
-        qsizetype length;
-    };
+    enum class Storage { Decoded, Utf8Bytes, Cp949Bytes };
 
-    void splitLines();
-
-    QString m_text;
-    std::vector<Span> m_lines;
+    std::shared_ptr<const void> m_owner;
+    QByteArrayView m_bytes; // the encoded text, without its byte-order mark
+    Storage m_storage = Storage::Decoded;
     DayLogEncoding m_encoding = DayLogEncoding::Utf8;
+    LineStarts m_starts;
+    mutable QString m_text;
+    mutable std::vector<char16_t> m_lineBuffer;
 };
 
 // The CP949 decoding on its own, with U+FFFD for every byte that starts no character.

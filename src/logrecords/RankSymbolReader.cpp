@@ -1,11 +1,16 @@
 // Reads the rank kinds, the current and 20-candle signal symbols and the two
 // numbers ja1 and da1 of one log line into flag levels and the symbol label.
+// The labels are found in one pass over the line, the kind words in one pass over the
+// rank window and the symbols in one pass over the symbol text.
 #include "logrecords/FieldReading.h"
+#include "logrecords/LabelScan.h"
+#include "logrecords/LineLabels.h"
 #include "logrecords/LineReaders.h"
 #include "logrecords/TextRules.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace velmorant {
 
@@ -13,127 +18,206 @@ using namespace fieldreading;
 
 namespace {
 
-constexpr QStringView kRank = u" 순위:";
-constexpr QStringView kCurrentSymbols = u"현재기호:";
-constexpr QStringView kCandleSymbols = u"20봉기호:";
-constexpr QStringView kJa1 = u"ja1:";
-constexpr QStringView kDa1 = u"da1:";
-
-struct RankKind
+// Which of a list of characters a character is, by one look-up on its low byte and at
+// most four comparisons.
+template <std::size_t N> class CharIndex
 {
-    QStringView word;
-    float LineValues::*field;
-    float level;
+public:
+    explicit constexpr CharIndex(const std::array<char16_t, N> &chars) : m_chars(chars)
+    {
+        for (auto &slot : m_slots)
+            slot.fill(-1);
+        for (std::size_t i = 0; i < N; ++i) {
+            auto &slot = m_slots[chars[i] & 0xFF];
+            std::size_t k = 0;
+            while (slot[k] >= 0)
+                ++k; // four characters never share a low byte here (checked when built)
+            slot[k] = static_cast<std::int8_t>(i);
+        }
+    }
+
+    // The character's position in the list, or -1.
+    constexpr int indexOf(char16_t c) const
+    {
+        for (const std::int8_t i : m_slots[c & 0xFF]) {
+            if (i < 0)
+                return -1;
+            if (m_chars[static_cast<std::size_t>(i)] == c)
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    std::array<char16_t, N> m_chars;
+    std::array<std::array<std::int8_t, 4>, 256> m_slots{};
 };
 
-constexpr std::array kRankKinds{
-    RankKind{u"배합", &LineValues::baehap, 15.5f},
-    RankKind{u"실합", &LineValues::silhap, 15.0f},
-    RankKind{u"호율", &LineValues::HoSRatio, 14.5f},
-    RankKind{u"호갯", &LineValues::HoGetRatio, 14.0f},
-    RankKind{u"썅승", &LineValues::amtRatio, 13.5f},
-    RankKind{u"저항", &LineValues::Ang5, 13.0f},
-    RankKind{u"프금", &LineValues::Ang3, 12.2f},
-    RankKind{u"배간", &LineValues::Ang1, 11.5f},
-    RankKind{u"거래", &LineValues::Ang6, 9.5f},
-    RankKind{u"주상", &LineValues::Ang9, 16.0f},
-};
+constexpr std::array<char16_t, labels::RankKinds.size()> rankFirstCharacters()
+{
+    std::array<char16_t, labels::RankKinds.size()> first{};
+    for (std::size_t i = 0; i < first.size(); ++i)
+        first[i] = labels::RankKinds[i].word[0].unicode();
+    return first;
+}
 
-// The later of these wins the head of the symbol label.
-constexpr std::array<QStringView, 4> kLeadSymbols{u"j", u"d", u"=", u"탈"};
-// Each of these is appended once, in this order, whatever the symbol text's order.
-constexpr std::array<QStringView, 23> kTrailSymbols{
-    u"킹", u"국", u"피", u"처", u"디", u"긍", u"홋", u"소", u"주", u"시", u"바", u"준",
-    u"꿈", u"실", u"백", u"북", u"사", u"작", u"솟", u"송", u"손", u"k",  u"산"};
+// Kind words by their first character; words sharing one ("배합", "배간") point to
+// the first of them, and the others follow it in the list.
+constexpr CharIndex RankFirst(rankFirstCharacters());
+constexpr CharIndex Leads(labels::LeadSymbols);
+constexpr CharIndex Trails(labels::TrailSymbols);
 
-constexpr float kSymbolS = 11.7f;
-constexpr float kVolume = 11.2f;
-constexpr float kCandleSignal = 11.0f;
-constexpr float kRiseFirstCandle = 11.9f;
+bool hasCharacter(QStringView text, char16_t c)
+{
+    for (const QChar unit : text) {
+        if (unit.unicode() == c)
+            return true;
+    }
+    return false;
+}
 
 // The rank window runs on over the following fields; a kind word anywhere in its
 // 100 characters counts.
-void readRankKinds(QStringView line, LineValues &values)
+void readRankKinds(const LabelPositions &found, LineValues &values)
 {
-    const auto window = LabelWindow(line, kRank, 100);
+    const auto window = found.window(LineLabel::Rank, labels::RankWindow);
     if (!window)
         return;
-    for (const RankKind &kind : kRankKinds)
-        values.*kind.field = Holds(*window, kind.word) ? kind.level : 0.0f;
+    std::uint32_t held = 0;
+    for (qsizetype i = 0; i + 1 < window->size(); ++i) {
+        const char16_t c = (*window)[i].unicode();
+        const int first = RankFirst.indexOf(c);
+        if (first < 0)
+            continue;
+        const char16_t next = (*window)[i + 1].unicode();
+        for (std::size_t k = static_cast<std::size_t>(first); k < labels::RankKinds.size(); ++k) {
+            const QStringView word = labels::RankKinds[k].word;
+            if (word[0].unicode() == c && word[1].unicode() == next)
+                held |= 1u << k;
+        }
+    }
+    for (std::size_t k = 0; k < labels::RankKinds.size(); ++k) {
+        const labels::RankKind &kind = labels::RankKinds[k];
+        values.*kind.field = (held >> k) & 1u ? kind.level : 0.0f;
+    }
 }
 
 // The symbol text is up to ten characters after "현재기호:", ending early at a ":".
-void readCurrentSymbols(QStringView line, LineValues &values)
+void readCurrentSymbols(QStringView line, const LabelPositions &found, LineValues &values)
 {
-    const qsizetype at = FindLabel(line, kCurrentSymbols);
+    const qsizetype at = found.at(LineLabel::CurrentSymbols);
     if (at < 0)
         return;
-    const QStringView window = line.sliced(at, std::min<qsizetype>(15, line.size() - at));
-    const QStringView symbols = RequirePiece(window, u':', 1, kCurrentSymbols);
+    const QStringView window =
+        line.sliced(at, std::min<qsizetype>(labels::CurrentSymbolsWindow, line.size() - at));
+    const QStringView symbols = RequirePiece(window, u':', 1, labels::CurrentSymbols);
 
-    values.Ang2 = symbols.contains(u's') ? kSymbolS : 0.0f;
-    values.Ang10 = Holds(symbols, u"량") ? kVolume : 0.0f;
-
-    values.simboljang.resize(0);
-    for (const QStringView symbol : kLeadSymbols) {
-        if (Holds(symbols, symbol)) {
-            values.simboljang.resize(0);
-            values.simboljang.append(symbol);
-        }
+    int lead = -1;
+    std::uint32_t trails = 0;
+    bool symbolS = false;
+    bool volume = false;
+    for (const QChar unit : symbols) {
+        const char16_t c = unit.unicode();
+        lead = std::max(lead, Leads.indexOf(c));
+        if (const int trail = Trails.indexOf(c); trail >= 0)
+            trails |= 1u << trail;
+        symbolS = symbolS || c == labels::SymbolS;
+        volume = volume || c == labels::SymbolVolume;
     }
-    for (const QStringView symbol : kTrailSymbols) {
-        if (Holds(symbols, symbol))
-            values.simboljang.append(symbol);
+    values.Ang2 = symbolS ? labels::SymbolSLevel : 0.0f;
+    values.Ang10 = volume ? labels::VolumeLevel : 0.0f;
+
+    // The last lead symbol of the list that the text holds, then every trail symbol it
+    // holds, in the list's order.
+    values.simboljang.resize(0);
+    if (lead >= 0)
+        values.simboljang.append(QChar(labels::LeadSymbols[static_cast<std::size_t>(lead)]));
+    for (std::size_t k = 0; k < labels::TrailSymbols.size(); ++k) {
+        if ((trails >> k) & 1u)
+            values.simboljang.append(QChar(labels::TrailSymbols[k]));
     }
 }
 
-// Pieces 1 to 3 of the 20-candle list, read only as far as each test needs them,
-// so a short list fails exactly where a test reaches past its end.
-void readCandleSymbols(QStringView line, LineValues &values)
+// Pieces 1 to 3 of the 20-candle list, cut once; a test that reaches past the last
+// piece fails there, as reading the pieces one by one would.
+class CandlePieces
 {
-    const auto window = LabelWindow(line, kCandleSymbols, 200);
+public:
+    explicit CandlePieces(QStringView window) : m_window(window)
+    {
+        if (window.isEmpty())
+            return;
+        qsizetype start = 0;
+        while (m_count < static_cast<qsizetype>(m_pieces.size())) {
+            const qsizetype blank = window.indexOf(u' ', start);
+            m_pieces[static_cast<std::size_t>(m_count++)] =
+                window.sliced(start, (blank < 0 ? window.size() : blank) - start);
+            if (blank < 0)
+                break;
+            start = blank + 1;
+        }
+    }
+
+    bool has(qsizetype index, char16_t symbol) const
+    {
+        if (index >= m_count)
+            RequirePiece(m_window, u' ', index, labels::CandleSymbols); // throws
+        return hasCharacter(m_pieces[static_cast<std::size_t>(index)], symbol);
+    }
+
+private:
+    QStringView m_window;
+    std::array<QStringView, 4> m_pieces;
+    qsizetype m_count = 0;
+};
+
+void readCandleSymbols(const LabelPositions &found, LineValues &values)
+{
+    const auto window = found.window(LineLabel::CandleSymbols, labels::CandleSymbolsWindow);
     if (!window)
         return;
-    const auto pieceHas = [&](qsizetype index, QStringView symbol) {
-        return Holds(RequirePiece(*window, u' ', index, kCandleSymbols), symbol);
-    };
-    const auto anyPieceHas = [&](QStringView symbol) {
-        return pieceHas(1, symbol) || pieceHas(2, symbol) || pieceHas(3, symbol);
+    const CandlePieces pieces(*window);
+    const auto anyPieceHas = [&](char16_t symbol) {
+        return pieces.has(1, symbol) || pieces.has(2, symbol) || pieces.has(3, symbol);
     };
 
     qint32 ssBKcnt = 0;
-    if (pieceHas(1, u"썅") && pieceHas(2, u"썅") && pieceHas(3, u"썅"))
+    if (pieces.has(1, labels::SymbolRise) && pieces.has(2, labels::SymbolRise) &&
+        pieces.has(3, labels::SymbolRise))
         ++ssBKcnt;
-    if (anyPieceHas(u"량")) {
+    if (anyPieceHas(labels::SymbolVolume)) {
         ++ssBKcnt;
-        values.Ang10 = kVolume;
+        values.Ang10 = labels::VolumeLevel;
     }
-    values.Ang11 = ssBKcnt == 2 ? kCandleSignal : 0.0f;
-    if (anyPieceHas(u"썃"))
-        values.Ang11 = kCandleSignal;
-    values.Ang7 = pieceHas(1, u"썅") ? kRiseFirstCandle : 0.0f;
+    values.Ang11 = ssBKcnt == 2 ? labels::CandleSignalLevel : 0.0f;
+    if (anyPieceHas(labels::SymbolSignal))
+        values.Ang11 = labels::CandleSignalLevel;
+    values.Ang7 = pieces.has(1, labels::SymbolRise) ? labels::RiseFirstCandleLevel : 0.0f;
 }
 
 // "ja1: n" and "da1: n": the number after the blank, bounded by the window.
-void readNumber(QStringView line, QStringView label, qsizetype windowSize, float &field,
+void readNumber(const LabelPositions &found, LineLabel label, qsizetype windowSize, float &field,
                 const NumberFormat &format)
 {
-    const auto window = LabelWindow(line, label, windowSize);
+    const auto window = found.window(label, windowSize);
     if (!window)
         return;
-    field = RequireDecimal(RequirePiece(*window, u' ', 1, label), label, format);
+    const QStringView text = LabelText(label);
+    field = RequireDecimal(RequirePiece(*window, u' ', 1, text), text, format);
 }
 
 } // namespace
 
 void ReadRankAndSymbolFields(QStringView line, LineValues &values, const NumberFormat &format)
 {
+    using enum LineLabel;
+    const LabelPositions found = LabelPositions::of(line);
     values.zeroRankAndSymbolFields();
-    readRankKinds(line, values);
-    readCurrentSymbols(line, values);
-    readCandleSymbols(line, values);
-    readNumber(line, kJa1, 10, values.ja1, format);
-    readNumber(line, kDa1, 7, values.da1, format);
+    readRankKinds(found, values);
+    readCurrentSymbols(line, found, values);
+    readCandleSymbols(found, values);
+    readNumber(found, Ja1, labels::Ja1Window, values.ja1, format);
+    readNumber(found, Da1, labels::Da1Window, values.da1, format);
 }
 
 } // namespace velmorant

@@ -69,15 +69,22 @@ std::optional<QStringView> NthPiece(QStringView text, QChar separator, qsizetype
 {
     if (text.isEmpty() || index < 0)
         return std::nullopt;
+    // Windows are a few characters long: a plain loop beats a call per search.
+    const char16_t *const units = text.utf16();
+    const qsizetype size = text.size();
+    const char16_t sep = separator.unicode();
     qsizetype start = 0;
     for (qsizetype i = 0; i < index; ++i) {
-        const qsizetype at = text.indexOf(separator, start);
-        if (at < 0)
+        while (start < size && units[start] != sep)
+            ++start;
+        if (start == size)
             return std::nullopt;
-        start = at + 1;
+        ++start;
     }
-    const qsizetype end = text.indexOf(separator, start);
-    return text.sliced(start, (end < 0 ? text.size() : end) - start);
+    qsizetype end = start;
+    while (end < size && units[end] != sep)
+        ++end;
+    return text.sliced(start, end - start);
 }
 
 namespace {

@@ -1,12 +1,15 @@
-// Reads the time, price, candle, ratio and amount fields of one log line.
-// The steps run in a fixed order, because the first failing field ends the replay.
+// Reads the time, price, candle, ratio and amount fields of one log line. The labels
+// are found in one pass over the line; the steps then run in a fixed order, because the
+// first failing field ends the replay.
 #include "logrecords/FieldReading.h"
+#include "logrecords/LabelScan.h"
+#include "logrecords/LineLabels.h"
 #include "logrecords/LineReaders.h"
 #include "logrecords/NumberConversions.h"
-#include "logrecords/RecordErrors.h"
 #include "logrecords/TextRules.h"
 #include "logrecords/Tokens.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -17,22 +20,6 @@ using namespace fieldreading;
 
 namespace {
 
-constexpr QStringView kTime = u"시간:";
-constexpr QStringView kTickAmountMarker = u"초봉체결금";
-constexpr QStringView kRunningCountMarker = u"누적카운트";
-constexpr QStringView kStockNumber = u"종목번호";
-constexpr QStringView kPrice = u"현재가:";
-constexpr QStringView kCandle = u"봉가격:";
-constexpr QStringView kResistance = u"저항:";
-constexpr QStringView kMultiple = u"배수:";
-constexpr QStringView kStrength = u" 강도:";
-constexpr QStringView kActualRatio = u"실제비율:";
-constexpr QStringView kMinuteRatio = u"실비1분:";
-constexpr QStringView kQuoteRate = u"호갯율:";
-constexpr QStringView kProgramAmount = u" 프금액: ";
-constexpr QStringView kProgramIncrease = u"프증비율:";
-constexpr QStringView kQuoteRatio = u"호상비율:";
-
 // Up to `count` characters from `from`, fewer (or none) where the text ends first.
 QStringView cut(QStringView text, qsizetype from, qsizetype count)
 {
@@ -42,11 +29,11 @@ QStringView cut(QStringView text, qsizetype from, qsizetype count)
 }
 
 // "시간:hhmmss": the six characters after the label, shorter at the line end.
-void readTime(QStringView line, LineValues &values)
+void readTime(QStringView line, const LabelPositions &found, LineValues &values)
 {
-    const qsizetype at = FindLabel(line, kTime);
+    const qsizetype at = found.at(LineLabel::Time);
     if (at >= 0) {
-        const qsizetype digits = at + kTime.size();
+        const qsizetype digits = at + labels::Time.size();
         AssignKeepingCapacity(values.hh, cut(line, digits, 2));
         AssignKeepingCapacity(values.mm, cut(line, digits + 2, 2));
         AssignKeepingCapacity(values.ss, cut(line, digits + 4, 2));
@@ -68,87 +55,89 @@ void writeStockTitle(QStringView line, QStringView fileName, QStringView marker,
     chartTitle = fileName + u" 종목번호:"_s + code + u" "_s + detail;
 }
 
-void applyTitleRules(QStringView line, QStringView fileName, QString &chartTitle)
+void applyTitleRules(QStringView line, const LabelPositions &found, QStringView fileName,
+                     QString &chartTitle)
 {
-    if (Holds(line, kTickAmountMarker))
-        writeStockTitle(line, fileName, kTickAmountMarker, chartTitle);
+    if (found.holds(LineLabel::TickAmountMarker))
+        writeStockTitle(line, fileName, labels::TickAmountMarker, chartTitle);
     // Only the first such line of a stock names it, and never after a tick-amount line.
-    if (Holds(line, kRunningCountMarker) && !Holds(chartTitle, kStockNumber))
-        writeStockTitle(line, fileName, kRunningCountMarker, chartTitle);
+    if (found.holds(LineLabel::RunningCountMarker) && !Holds(chartTitle, labels::StockNumber))
+        writeStockTitle(line, fileName, labels::RunningCountMarker, chartTitle);
 }
 
 // "현재가:": the price right after the label, cleaned of signs, separators and blanks.
-void readCurrentPrice(QStringView line, LineValues &values)
+void readCurrentPrice(const LabelPositions &found, LineValues &values)
 {
-    const auto window = LabelWindow(line, kPrice, 8);
+    const auto window = found.window(LineLabel::Price, labels::PriceWindow);
     if (!window)
         return;
-    const QStringView piece = RequirePiece(*window, u' ', 0, kPrice);
+    const QStringView piece = RequirePiece(*window, u' ', 0, labels::Price);
     QVarLengthArray<char16_t, 32> cleaned;
     DelCommaInto(piece, cleaned);
     const QStringView digits = TrimBlanks(QStringView(cleaned.constData(), cleaned.size()));
-    values.real_now = RequireInt64(digits, kPrice);
+    values.real_now = RequireInt64(digits, labels::Price);
 }
 
 // "봉가격: low/open/close/high"; a piece without "/" or with an empty low leaves all 0.
-void readCandlePrices(QStringView line, LineValues &values)
+void readCandlePrices(const LabelPositions &found, LineValues &values)
 {
-    const auto window = LabelWindow(line, kCandle, 25);
+    const auto window = found.window(LineLabel::Candle, labels::CandleWindow);
     if (!window)
         return;
-    const QStringView prices = RequirePiece(*window, u' ', 1, kCandle);
+    const QStringView prices = RequirePiece(*window, u' ', 1, labels::Candle);
     if (!prices.contains(u'/'))
         return;
-    if (RequirePiece(prices, u'/', 0, kCandle).isEmpty())
+    if (RequirePiece(prices, u'/', 0, labels::Candle).isEmpty())
         return;
-    values.m1 = RequireInt32(RequirePiece(prices, u'/', 0, kCandle), kCandle);
-    values.m2 = RequireInt32(RequirePiece(prices, u'/', 1, kCandle), kCandle);
-    values.s1 = RequireInt32(RequirePiece(prices, u'/', 2, kCandle), kCandle);
-    values.s2 = RequireInt32(RequirePiece(prices, u'/', 3, kCandle), kCandle);
+    values.m1 = RequireInt32(RequirePiece(prices, u'/', 0, labels::Candle), labels::Candle);
+    values.m2 = RequireInt32(RequirePiece(prices, u'/', 1, labels::Candle), labels::Candle);
+    values.s1 = RequireInt32(RequirePiece(prices, u'/', 2, labels::Candle), labels::Candle);
+    values.s2 = RequireInt32(RequirePiece(prices, u'/', 3, labels::Candle), labels::Candle);
 }
 
 // "저항:": cut at the colon, so the window runs up to the next label; a text that
 // is no number leaves the resistance at 0.
-void readResistance(QStringView line, LineValues &values, const NumberFormat &format)
+void readResistance(const LabelPositions &found, LineValues &values, const NumberFormat &format)
 {
-    const auto window = LabelWindow(line, kResistance, 5);
+    const auto window = found.window(LineLabel::Resistance, labels::ResistanceWindow);
     if (!window)
         return;
-    const QStringView piece = RequirePiece(*window, u':', 0, kResistance);
+    const QStringView piece = RequirePiece(*window, u':', 0, labels::Resistance);
     if (const auto value = TryParseDecimal(piece, format.decimalSeparator))
         values.middlevalue = *value;
 }
 
 // "배수: a b": the second of the two values; a text that is no number gives 0.
-void readMultiple(QStringView line, LineValues &values, const NumberFormat &format)
+void readMultiple(const LabelPositions &found, LineValues &values, const NumberFormat &format)
 {
-    const auto window = LabelWindow(line, kMultiple, 10);
+    const auto window = found.window(LineLabel::Multiple, labels::MultipleWindow);
     if (!window)
         return;
-    const QStringView piece = RequirePiece(*window, u' ', 2, kMultiple);
+    const QStringView piece = RequirePiece(*window, u' ', 2, labels::Multiple);
     if (const auto value = TryParseDecimal(piece, format.decimalSeparator))
         values.newBaesu = CappedAt(*value, 16);
 }
 
 // "label: value": the value after one blank, scaled down and capped.
-void readRatio(QStringView line, QStringView label, qsizetype windowSize, float divisor, float cap,
-               float &field, const NumberFormat &format)
+void readRatio(const LabelPositions &found, LineLabel label, const labels::RatioField &ratio,
+               LineValues &values, const NumberFormat &format)
 {
-    const auto window = LabelWindow(line, label, windowSize);
+    const auto window = found.window(label, ratio.window);
     if (!window)
         return;
-    const QStringView piece = RequirePiece(*window, u' ', 1, label);
-    field = CappedAt(RequireDecimal(piece, label, format) / divisor, cap);
+    const QStringView piece = RequirePiece(*window, u' ', 1, ratio.label);
+    values.*ratio.field =
+        CappedAt(RequireDecimal(piece, ratio.label, format) / ratio.divisor, ratio.cap);
 }
 
 // " 프금액: ": any minus makes the amount negative; its size is brought into 0..16
 // by dividing large amounts by 100 and then by 10.
-void readProgramAmount(QStringView line, LineValues &values, const NumberFormat &format)
+void readProgramAmount(const LabelPositions &found, LineValues &values, const NumberFormat &format)
 {
-    const auto window = LabelWindow(line, kProgramAmount, 5);
+    const auto window = found.window(LineLabel::ProgramAmount, labels::ProgramAmountWindow);
     if (!window)
         return;
-    const QStringView piece = RequirePiece(*window, u' ', 0, kProgramAmount);
+    const QStringView piece = RequirePiece(*window, u' ', 0, labels::ProgramAmount);
     const float sign = piece.contains(u'-') ? -1.0f : 1.0f;
     QVarLengthArray<char16_t, 32> unsignedText;
     for (const QChar c : piece) {
@@ -156,7 +145,7 @@ void readProgramAmount(QStringView line, LineValues &values, const NumberFormat 
             unsignedText.append(c.unicode());
     }
     float amount = RequireDecimal(QStringView(unsignedText.constData(), unsignedText.size()),
-                                  kProgramAmount, format);
+                                  labels::ProgramAmount, format);
     if (amount > 100)
         amount /= 100;
     if (amount > 10)
@@ -171,20 +160,22 @@ void readProgramAmount(QStringView line, LineValues &values, const NumberFormat 
 void ReadValueFields(QStringView line, QStringView fileName, QString &chartTitle,
                      LineValues &values, const NumberFormat &format)
 {
+    using enum LineLabel;
+    const LabelPositions found = LabelPositions::of(line);
     values.zeroValueFields();
-    readTime(line, values);
-    applyTitleRules(line, fileName, chartTitle);
-    readCurrentPrice(line, values);
-    readCandlePrices(line, values);
-    readResistance(line, values, format);
-    readMultiple(line, values, format);
-    readRatio(line, kStrength, 4, 10, 16, values.jnAng, format);
-    readRatio(line, kActualRatio, 7, 1, 16, values.meRatio, format);
-    readRatio(line, kMinuteRatio, 7, 10, 20, values.Silmin, format);
-    readRatio(line, kQuoteRate, 7, 1, 16, values.sunMedo, format);
-    readProgramAmount(line, values, format);
-    readRatio(line, kProgramIncrease, 4, 1, 16, values.proRatio, format);
-    readRatio(line, kQuoteRatio, 4, 1, 20, values.tmpReal3, format);
+    readTime(line, found, values);
+    applyTitleRules(line, found, fileName, chartTitle);
+    readCurrentPrice(found, values);
+    readCandlePrices(found, values);
+    readResistance(found, values, format);
+    readMultiple(found, values, format);
+    readRatio(found, Strength, labels::StrengthField, values, format);
+    readRatio(found, ActualRatio, labels::ActualRatioField, values, format);
+    readRatio(found, MinuteRatio, labels::MinuteRatioField, values, format);
+    readRatio(found, QuoteRate, labels::QuoteRateField, values, format);
+    readProgramAmount(found, values, format);
+    readRatio(found, ProgramIncrease, labels::ProgramIncreaseField, values, format);
+    readRatio(found, QuoteRatio, labels::QuoteRatioField, values, format);
 }
 
 } // namespace velmorant

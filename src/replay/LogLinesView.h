@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QStringView>
+#include <concepts>
 
 namespace velmorant {
 
 // Read-only access to the lines of a day log in file order, without tying the
 // replay to the type that decoded the log (the viewer and the tools hand in a
-// DayLogText, tests may hand in a plain list). The log must outlive the view.
+// DayLogText, tests may hand in a plain list). The log must outlive the view, and a
+// line's text may live only until the next line is asked for.
 class LogLinesView
 {
 public:
@@ -15,17 +17,30 @@ public:
         : m_log(&log), m_count(static_cast<qsizetype>(log.lineCount())),
           m_line([](const void *owner, qsizetype index) -> QStringView {
               return static_cast<const Log *>(owner)->line(index);
+          }),
+          m_lineHead([](const void *owner, qsizetype index, qsizetype units) -> QStringView {
+              if constexpr (requires(const Log &log, qsizetype n) { log.lineHead(n, n); })
+                  return static_cast<const Log *>(owner)->lineHead(index, units);
+              else
+                  return static_cast<const Log *>(owner)->line(index);
           })
     {
     }
 
     qsizetype lineCount() const { return m_count; }
     QStringView line(qsizetype index) const { return m_line(m_log, index); }
+    // At least the line's first `units` characters, or the whole line when it is shorter;
+    // a log that cannot give less gives the whole line.
+    QStringView lineHead(qsizetype index, qsizetype units) const
+    {
+        return m_lineHead(m_log, index, units);
+    }
 
 private:
     const void *m_log;
     qsizetype m_count;
     QStringView (*m_line)(const void *, qsizetype);
+    QStringView (*m_lineHead)(const void *, qsizetype, qsizetype);
 };
 
 } // namespace velmorant

@@ -51,7 +51,7 @@ public:
     bool enabled() const { return m_enabled; }
 
     // The kept candles and points (all of them with Retention::AllPoints).
-    const std::vector<Candle> &candles() const { return m_candles.kept; }
+    const std::vector<Candle> &candles() const;
     const std::vector<Point> &points(Series series) const;
     // The last one added since the series was cleared, or null.
     const Candle *lastCandle() const;
@@ -64,15 +64,18 @@ private:
         std::vector<Item> kept;
     };
 
-    static std::size_t slot(Series series) { return LayoutIndex(series); }
+    static std::size_t slot(Series series);
     template <typename Item> void append(Track<Item> &track, Item &&item);
     template <typename Item> static Item *find(Track<Item> &track, qsizetype index);
+    void writePendingLabel() const;
 
     Retention m_retention;
     QString m_title;
     bool m_titleVisible = false;
     bool m_enabled = true;
-    Track<Candle> m_candles;
+    // mutable: the default label of the last candle is written when first read.
+    mutable Track<Candle> m_candles;
+    mutable bool m_candleLabelPending = false;
     std::array<Track<Point>, SeriesLayout.size()> m_points; // by row of the series table
 };
 

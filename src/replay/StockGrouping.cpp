@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <optional>
 
 namespace velmorant {
 
@@ -128,6 +129,43 @@ void OrderStocks(StockGrouping &grouping, const std::function<void()> &pump)
     }
 }
 
+namespace {
+
+// Characters of a line's start that hold its first two tokens in any engine line.
+constexpr qsizetype HeadUnits = 64;
+
+enum class Tokens { Two, FewerThanTwo, Unsettled };
+
+// The time text of the first token and the second token (the code) of `text`, which is
+// the whole line or, with `whole` false, its start. A start settles nothing when it
+// holds fewer than two tokens or when the code may run on past it. The code views the
+// text or the reader.
+Tokens firstTwoTokens(QStringView text, bool whole, std::optional<TokenReader> &tokens,
+                      TimeText &timeText, std::optional<QStringView> &code)
+{
+    if (!whole && text.size() < HeadUnits)
+        whole = true; // shorter than asked for: the whole line
+    const Tokens fewer = whole ? Tokens::FewerThanTwo : Tokens::Unsettled;
+    tokens.emplace(text);
+    const std::optional<QStringView> first = tokens->next();
+    if (!first)
+        return fewer;
+    // The first token's view may point into the reader, which the next call reuses:
+    // take its time text before asking for the code.
+    timeText = tokenTimeText(*first);
+    code = tokens->next();
+    if (!code)
+        return fewer;
+    if (whole)
+        return Tokens::Two;
+    // Settled when the code ends inside the start, before its last character.
+    const char16_t *const codeEnd = code->utf16() + code->size();
+    return codeEnd >= text.utf16() && codeEnd < text.utf16() + text.size() ? Tokens::Two
+                                                                           : Tokens::Unsettled;
+}
+
+} // namespace
+
 StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs)
 {
     StockGrouping grouping;
@@ -138,21 +176,21 @@ StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &input
             inputs.pump();
     };
 
+    std::optional<TokenReader> tokens;
     const qsizetype lineCount = lines.lineCount();
     for (qsizetype index = 0; index < lineCount; ++index) {
         pump();
-        const QStringView line = lines.line(index);
         filter.update(inputs.filterText ? inputs.filterText() : QString());
 
-        TokenReader tokens(line);
-        const std::optional<QStringView> first = tokens.next();
-        if (!first)
-            continue;
-        // The first token's view may point into the reader, which the next call
-        // reuses: take its time text before asking for the code.
-        const TimeText timeText = tokenTimeText(*first);
-        const std::optional<QStringView> code = tokens.next();
-        if (!code)
+        // The pass needs the first two tokens only: they are read from the start of the
+        // line, and from the whole line when the start does not settle them.
+        TimeText timeText;
+        std::optional<QStringView> code;
+        Tokens found =
+            firstTwoTokens(lines.lineHead(index, HeadUnits), false, tokens, timeText, code);
+        if (found == Tokens::Unsettled)
+            found = firstTwoTokens(lines.line(index), true, tokens, timeText, code);
+        if (found != Tokens::Two)
             continue;
 
         int second = 0;

@@ -127,6 +127,53 @@ TEST(DayLogText, TakesOverTheBytes)
     EXPECT_EQ(log.lineCount(), 2);
 }
 
+TEST(DayLogText, SecondByteOrderMarkAfterTheFirstIsDroppedToo)
+{
+    // The whole-text UTF-8 decoder drops a byte-order mark at the start of what it is
+    // given, so a log that starts with two loses both.
+    QByteArray bytes = "\xEF\xBB\xBF\xEF\xBB\xBF" + KoreanLine.toUtf8() + "\n\xEF\xBB\xBFx"_ba;
+    const DayLogText log = DayLogText::fromBytes(std::move(bytes));
+    EXPECT_EQ(linesOf(log), (QStringList{KoreanLine, u"\uFEFFx"_s}));
+}
+
+TEST(DayLogText, LineHeadIsTheStartOfTheLine)
+{
+    const QString longLine = KoreanLine + KoreanLine + KoreanLine + u" 𝄞 끝"_s;
+    for (const bool cp949 : {false, true}) {
+        QByteArray bytes =
+            cp949 ? QByteArray("\xC7\xF6\xC0\xE7 "_ba + QByteArray(200, 'x') + "\r\n\xB0\xA1"_ba)
+                  : QByteArray(longLine.toUtf8() + "\r\n" + KoreanLine.toUtf8());
+        const DayLogText log = DayLogText::fromBytes(std::move(bytes));
+        for (qsizetype index = 0; index < log.lineCount(); ++index) {
+            const QString whole = log.line(index).toString();
+            for (const qsizetype units : {0, 1, 5, 16, 64, 1000}) {
+                const QString head = log.lineHead(index, units).toString();
+                EXPECT_TRUE(whole.startsWith(head)) << index << " " << units;
+                EXPECT_GE(head.size(), std::min(units, whole.size())) << index << " " << units;
+            }
+        }
+    }
+}
+
+TEST(DayLogText, EveryShapeOfShortLinesIsCounted)
+{
+    // Many short lines: one entry each, whatever their line ends.
+    QByteArray crlf;
+    for (int i = 0; i < 100000; ++i)
+        crlf += "\r\n";
+    EXPECT_EQ(DayLogText::fromBytes(std::move(crlf)).lineCount(), 100000);
+    // "x" LF, "" CR, "" CR LF, "" CR, then "yx" LF ... and a last "y" without an end.
+    QByteArray mixed = QByteArray("x\n\r\r\n\ry").repeated(1000);
+    const DayLogText log = DayLogText::fromBytes(std::move(mixed));
+    ASSERT_EQ(log.lineCount(), 4001);
+    EXPECT_EQ(log.line(0).toString(), u"x"_s);
+    EXPECT_EQ(log.line(1).toString(), QString());
+    EXPECT_EQ(log.line(2).toString(), QString());
+    EXPECT_EQ(log.line(3).toString(), QString());
+    EXPECT_EQ(log.line(4).toString(), u"yx"_s);
+    EXPECT_EQ(log.line(4000).toString(), u"y"_s);
+}
+
 } // namespace
 
 namespace {

@@ -5,9 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant::testsupport;
@@ -159,6 +163,99 @@ TEST(ExportTool, UnreadableFileGivesStatusTwo)
         EXPECT_EQ(result.out, QByteArray());
         EXPECT_TRUE(result.err.startsWith("velmorant-export: cannot read "));
     }
+}
+
+// The tool run with its address space capped, so that running out of memory is quick
+// and harmless to the machine.
+ProcessResult exportToolWithMemoryCap(const QStringList &arguments, rlim_t capBytes)
+{
+    QProcess process;
+    process.setChildProcessModifier([capBytes] {
+        const rlimit cap{capBytes, capBytes};
+        ::setrlimit(RLIMIT_AS, &cap);
+    });
+    process.start(QStringLiteral(VELMORANT_EXPORT_PATH), arguments);
+    ProcessResult result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "did not finish";
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true; // it reserves far more address space than any cap
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+constexpr rlim_t MemoryCap = 150u << 20;
+
+TEST(ExportTool, FileTooLargeForTheMemoryIsRefusedWithStatusTwo)
+{
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    // 32 MiB of empty lines: 32 Mi lines, more line starts than the cap leaves room for.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"huge.log"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray block(1 << 20, '\n');
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(file.write(block), block.size());
+    file.close();
+
+    const ProcessResult result = exportToolWithMemoryCap({path}, MemoryCap);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, QByteArray());
+    EXPECT_EQ(result.err, "velmorant-export: " + path.toUtf8() + ": not enough memory (32 MB)\n");
+}
+
+TEST(ExportTool, FileThatIsNeitherARegularFileNorAPipeIsRefusedBeforeReading)
+{
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    // /dev/zero never ends: read, it would fill the memory (here: the capped memory).
+    const ProcessResult result = exportToolWithMemoryCap({u"/dev/zero"_s}, MemoryCap);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, QByteArray());
+    EXPECT_EQ(result.err,
+              "velmorant-export: cannot read /dev/zero: not a regular file or a pipe\n");
+}
+
+TEST(ExportTool, PipeIsReadLikeAFile)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"day.log"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess process;
+    process.start(QStringLiteral(VELMORANT_EXPORT_PATH), {u"--name"_s, u"day \"A\",1.log"_s, fifo});
+    const QByteArray log = readFile(fixture(u"handmade.log"_s));
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY); // waits for the tool
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, log.constData(), size_t(log.size())), log.size());
+    ::close(fd);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError(), QByteArray());
+    EXPECT_EQ(process.readAllStandardOutput(), readFile(fixture(u"handmade.csv"_s)));
+}
+
+TEST(ExportTool, EmptyFileNameIsAUsageError)
+{
+    const ProcessResult result = exportTool({QString()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, QByteArray());
+    // The tool's own message first, with nothing from the toolkit before it.
+    EXPECT_TRUE(result.err.startsWith("velmorant-export: FILE is an empty name\n"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Usage: velmorant-export"));
+    EXPECT_EQ(result.err.count("velmorant-export: "), 1);
 }
 
 TEST(ExportTool, OptionValuesMayStartWithADash)

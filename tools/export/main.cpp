@@ -4,14 +4,16 @@
 #include "export/CsvWriter.h"
 #include "export/ExportOptions.h"
 #include "export/ExportRun.h"
+#include "export/LocalDayLog.h"
 #include "export/ServerSource.h"
 #include "replay/LogLinesView.h"
 #include "server/FtpUrl.h"
 #include "server/ServerError.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <new>
 
 using namespace velmorant;
 
@@ -56,20 +58,34 @@ int listServerNames()
     return ExitDone;
 }
 
+// A file too large for the memory at hand is the caller's to fix, like a bad FILE.
+int notEnoughMemory(const QString &file, qint64 bytes)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    printError(
+        QStringLiteral("%1: not enough memory (%2 MB)").arg(file).arg((bytes + MB - 1) / MB));
+    return ExitUsage;
+}
+
 int readLocalDayLog(const QString &path, DayLogText &log)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        printError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    if (path.isEmpty()) {
+        printError(QStringLiteral("FILE is an empty name"));
+        std::fputs(ExportUsage().toUtf8().constData(), stderr);
         return ExitUsage;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        printError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    LocalDayLog local = ReadLocalDayLog(path);
+    switch (local.status) {
+    case LocalDayLog::Status::Read:
+        log = std::move(local.log);
+        return ExitDone;
+    case LocalDayLog::Status::Unreadable:
+        printError(QStringLiteral("cannot read %1: %2").arg(path, local.error));
         return ExitUsage;
+    case LocalDayLog::Status::OutOfMemory:
+        break;
     }
-    log = DayLogText::fromBytes(std::move(bytes));
-    return ExitDone;
+    return notEnoughMemory(path, local.sizeBytes);
 }
 
 int fetchServerDayLog(const QString &name, DayLogText &log)
@@ -138,10 +154,14 @@ int main(int argc, char **argv)
 
     // The whole day log is in memory before the first row is written, so a failed
     // read or fetch leaves the output empty.
-    DayLogText log;
-    const int loaded =
-        options.server ? fetchServerDayLog(options.file, log) : readLocalDayLog(options.file, log);
-    if (loaded != ExitDone)
-        return loaded;
-    return replay(options, log);
+    try {
+        DayLogText log;
+        const int loaded = options.server ? fetchServerDayLog(options.file, log)
+                                          : readLocalDayLog(options.file, log);
+        if (loaded != ExitDone)
+            return loaded;
+        return replay(options, log);
+    } catch (const std::bad_alloc &) {
+        return notEnoughMemory(options.file, options.server ? 0 : QFileInfo(options.file).size());
+    }
 }

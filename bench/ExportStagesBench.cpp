@@ -1,0 +1,322 @@
+// The headless export of a 1M-line day log, stage by stage, for a CP949 and a UTF-8 log:
+//   export_stages_bench VELMORANT_EXPORT VELMORANT_GENLOG [BEFORE_EXPORT] [LINES]
+// Prints for each log a table of the stages (read, decode, split, group, read fields,
+// plot, CSV write) and of the whole export as a process, each as ms, MB/s of the file
+// and ns per line. The stages are timed in this process, in CPU time of its thread; the
+// whole export as a process in wall time and in CPU time (user and system). With
+// BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
+// side by side, turn about, and their outputs are compared byte for byte. Every figure
+// is the best of a few runs.
+#include "daylog/DayLogText.h"
+#include "export/CsvWriter.h"
+#include "export/ExportRun.h"
+#include "export/LocalDayLog.h"
+#include "logrecords/LineReaders.h"
+#include "logrecords/LineValues.h"
+#include "replay/LogLinesView.h"
+#include "replay/RecordingChart.h"
+#include "replay/ReplayRunner.h"
+#include "replay/StockGrouping.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmorant;
+
+namespace {
+
+constexpr int Repeats = 3;
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Best time of `runs` calls, in milliseconds of this thread's CPU time: the machine is
+// shared, and CPU time leaves out the waits for a core that wall time would count.
+double bestMs(const std::function<void()> &work, int runs = Repeats)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i) {
+        const double start = threadCpuMs();
+        work();
+        best = std::min(best, threadCpuMs() - start);
+    }
+    return best;
+}
+
+struct Row
+{
+    const char *stage;
+    double ms;
+};
+
+void printTable(const char *title, qint64 fileBytes, qsizetype lines, const std::vector<Row> &rows)
+{
+    std::printf("\n%s: %.1f MB, %lld lines\n", title, static_cast<double>(fileBytes) / 1e6,
+                static_cast<long long>(lines));
+    std::printf("  %-28s %10s %10s %10s\n", "stage", "ms", "MB/s", "ns/line");
+    for (const Row &row : rows) {
+        std::printf("  %-28s %10.1f %10.1f %10.1f\n", row.stage, row.ms,
+                    static_cast<double>(fileBytes) / 1e3 / row.ms,
+                    row.ms * 1e6 / static_cast<double>(lines));
+    }
+    std::fflush(stdout);
+}
+
+// The replay's surroundings with nothing to do: no pumps, no pause, no limit.
+class QuietControl final : public ReplayControl
+{
+public:
+    explicit QuietControl(QString name) : m_name(std::move(name)) {}
+    bool stopRequested() override { return m_stop; }
+    void setStopRequested(bool stop) override { m_stop = stop; }
+    qint32 stockLimit() override { return 0; }
+    QString selectedFileName() override { return m_name; }
+    void pumpLineHead() override {}
+    void afterLine() override {}
+    void betweenStocks() override {}
+
+private:
+    QString m_name;
+    bool m_stop = false;
+};
+
+GroupingInputs exportInputs(const ExportSettings &settings)
+{
+    GroupingInputs inputs;
+    inputs.timeWindow = [&settings] { return settings.window; };
+    inputs.filterText = [&settings] { return settings.codes; };
+    inputs.timeSeparator = settings.format.timeSeparator;
+    return inputs;
+}
+
+// Both readers over every replayed line in replay order, as the replay calls them.
+void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
+                   const ExportSettings &settings)
+{
+    LineValues values;
+    QString title;
+    for (const qsizetype column : grouping.array_hoga_no) {
+        title = settings.chartName;
+        for (const qsizetype index : grouping.stocks[static_cast<std::size_t>(column)].lines) {
+            values.zeroLineHead();
+            ReadValueFields(lines.line(index), settings.chartName, title, values, settings.format);
+            ReadRankAndSymbolFields(lines.line(index), values, settings.format);
+        }
+    }
+}
+
+struct ProcessRun
+{
+    double ms = 0;
+    double cpuMs = 0; // user and system time of the process
+    QByteArray outputHash;
+    QByteArray err;
+    int exitCode = -1;
+};
+
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs the tool on the log with its output to `outPath`; hashes the output unless it
+// goes to /dev/null.
+ProcessRun runExport(const QString &tool, const QString &log, const QString &outPath)
+{
+    QProcess process;
+    process.setStandardOutputFile(outPath);
+    const double cpuBefore = childrenCpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    process.start(tool, {log});
+    if (!process.waitForFinished(-1))
+        qFatal("%s did not finish", qPrintable(tool));
+    ProcessRun run;
+    run.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    run.cpuMs = childrenCpuMs() - cpuBefore;
+    run.exitCode = process.exitCode();
+    run.err = process.readAllStandardError();
+    if (outPath == u"/dev/null"_s)
+        return run;
+    QFile out(outPath);
+    if (!out.open(QIODevice::ReadOnly))
+        qFatal("no output");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&out);
+    run.outputHash = hash.result().toHex();
+    return run;
+}
+
+void benchLog(const char *title, const QString &path, const QString &tool, const QString &before,
+              const QString &outDir)
+{
+    const qint64 fileBytes = QFileInfo(path).size();
+    std::vector<Row> rows;
+
+    // Reading as the tool reads a local FILE: mapped, checked for UTF-8, cut into lines.
+    // The checking and the cutting are timed on their own below and taken off.
+    std::optional<LocalDayLog> local;
+    const double readWhole = bestMs([&] {
+        local.reset();
+        local = ReadLocalDayLog(path);
+    });
+    if (local->status != LocalDayLog::Status::Read)
+        qFatal("cannot read %s", qPrintable(path));
+    const DayLogText &log = local->log;
+    const qsizetype lineCount = log.lineCount();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    const uchar *mapped = file.map(0, fileBytes);
+    const QByteArrayView bytes(reinterpret_cast<const char *>(mapped), fileBytes);
+    bool valid = false;
+    const double validate = bestMs([&] { valid = bytes.isValidUtf8(); });
+    const double split = bestMs([&] {
+        const LineStarts starts = LineStarts::of(bytes.data(), std::size_t(bytes.size()));
+        if (static_cast<qsizetype>(starts.lineCount()) != lineCount)
+            qFatal("line counts differ");
+    });
+    file.unmap(const_cast<uchar *>(mapped));
+
+    // Decoding: the UTF-8 check, and every line decoded once in file order.
+    const double decodeLines = bestMs([&] {
+        qsizetype units = 0;
+        for (qsizetype i = 0; i < lineCount; ++i)
+            units += log.line(i).size();
+        if (units < 0)
+            qFatal("no units");
+    });
+    rows.push_back({"read", readWhole - validate - split});
+    rows.push_back({"decode", validate + decodeLines});
+    rows.push_back({"split", split});
+    Q_UNUSED(valid);
+
+    const LogLinesView lines(log);
+    ExportSettings settings;
+    settings.chartName = QFileInfo(path).fileName();
+    const GroupingInputs inputs = exportInputs(settings);
+    std::optional<StockGrouping> grouping;
+    rows.push_back({"group", bestMs([&] {
+                        grouping.reset();
+                        grouping = GroupStocks(lines, inputs);
+                    })});
+
+    const double readMs = bestMs([&] { readAllFields(lines, *grouping, settings); });
+    rows.push_back({"read fields", readMs});
+
+    const double replayMs = bestMs([&] {
+        RecordingChart chart(RecordingChart::Retention::LastPointOnly);
+        QuietControl control(settings.chartName);
+        RunReplay(lines, *grouping, chart, control, settings.format);
+    });
+    rows.push_back({"plot (recording)", replayMs - readMs});
+
+    std::FILE *devNull = std::fopen("/dev/null", "wb");
+    const double exportMs = bestMs([&] {
+        CsvWriter csv(devNull);
+        RunExport(lines, settings, csv);
+        csv.finish();
+    });
+    std::fclose(devNull);
+    rows.push_back({"CSV write", exportMs - replayMs - rows[3].ms});
+    rows.push_back({"in-process total", [&] {
+                        double sum = 0;
+                        for (const Row &row : rows)
+                            sum += row.ms;
+                        return sum;
+                    }()});
+    local.reset();
+    grouping.reset();
+
+    // The whole export as a process, the two builds turn about, output to /dev/null.
+    ProcessRun after;
+    after.ms = after.cpuMs = std::numeric_limits<double>::max();
+    ProcessRun beforeBest = after;
+    const auto keepBest = [](ProcessRun &best, const ProcessRun &run) {
+        best.ms = std::min(best.ms, run.ms);
+        best.cpuMs = std::min(best.cpuMs, run.cpuMs);
+    };
+    for (int i = 0; i < Repeats; ++i) {
+        if (!before.isEmpty())
+            keepBest(beforeBest, runExport(before, path, u"/dev/null"_s));
+        keepBest(after, runExport(tool, path, u"/dev/null"_s));
+    }
+    if (!before.isEmpty()) {
+        rows.push_back({"whole export, before", beforeBest.ms});
+        rows.push_back({"  its CPU time", beforeBest.cpuMs});
+    }
+    rows.push_back({"whole export", after.ms});
+    rows.push_back({"  its CPU time", after.cpuMs});
+    printTable(title, fileBytes, lineCount, rows);
+    if (!before.isEmpty()) {
+        std::printf("  speed-up of the whole export: %.2fx (CPU time %.2fx)\n",
+                    beforeBest.ms / after.ms, beforeBest.cpuMs / after.cpuMs);
+        const ProcessRun old = runExport(before, path, outDir + u"/before.csv"_s);
+        const ProcessRun now = runExport(tool, path, outDir + u"/after.csv"_s);
+        const bool same =
+            old.outputHash == now.outputHash && old.err == now.err && old.exitCode == now.exitCode;
+        std::printf("  output, standard error and exit status %s (sha256 %s)\n",
+                    same ? "identical" : "DIFFER", now.outputHash.constData());
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "Usage: export_stages_bench VELMORANT_EXPORT VELMORANT_GENLOG "
+                             "[BEFORE_EXPORT] [LINES]\n");
+        return 2;
+    }
+    const QString tool = QString::fromLocal8Bit(argv[1]);
+    const QString genlog = QString::fromLocal8Bit(argv[2]);
+    const QString before = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString lines = argc > 4 ? QString::fromLocal8Bit(argv[4]) : u"1000000"_s;
+
+    QTemporaryDir dir;
+    struct LogKind
+    {
+        const char *title;
+        QStringList options;
+    };
+    const LogKind kinds[] = {
+        {"CP949, CR LF", {u"--encoding"_s, u"cp949"_s, u"--eol"_s, u"crlf"_s}},
+        {"UTF-8, LF", {u"--encoding"_s, u"utf8"_s, u"--eol"_s, u"lf"_s}},
+    };
+    for (const LogKind &kind : kinds) {
+        const QString path = dir.filePath(u"day.log"_s);
+        QProcess generate;
+        generate.start(genlog, QStringList{u"--seed"_s, u"2024"_s, u"--stocks"_s, u"2000"_s,
+                                           u"--lines"_s, lines, u"--output"_s, path} +
+                                   kind.options);
+        if (!generate.waitForFinished(-1) || generate.exitCode() != 0)
+            qFatal("velmorant-genlog failed");
+        benchLog(kind.title, path, tool, before, dir.path());
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QStringView>
+#include <array>
+#include <optional>
+
+namespace velmorant {
+
+// The labels of a log line, by the field they introduce.
+enum class LineLabel : int {
+    Time,
+    TickAmountMarker,
+    RunningCountMarker,
+    Price,
+    Candle,
+    Resistance,
+    Multiple,
+    Strength,
+    ActualRatio,
+    MinuteRatio,
+    QuoteRate,
+    ProgramAmount,
+    ProgramIncrease,
+    QuoteRatio,
+    Rank,
+    CurrentSymbols,
+    CandleSymbols,
+    Ja1,
+    Da1,
+};
+inline constexpr int LineLabelCount = static_cast<int>(LineLabel::Da1) + 1;
+
+QStringView LabelText(LineLabel label);
+
+// The first occurrence of every label in a line, found in one pass over the line: each
+// label is keyed by its first character other than a blank, and only at such a
+// character is it compared. Gives the same positions as searching for each label on its
+// own (FindLabel).
+class LabelPositions
+{
+public:
+    // The positions in `line`. Both readers scan the same line one after the other, so
+    // the last line scanned is remembered (by its text) and not scanned again.
+    static LabelPositions of(QStringView line);
+
+    // The label's position, or -1 when it does not occur.
+    qsizetype at(LineLabel label) const { return m_at[static_cast<int>(label)]; }
+    bool holds(LineLabel label) const { return at(label) >= 0; }
+    // LabelWindow of the line: up to `count` characters after the label.
+    std::optional<QStringView> window(LineLabel label, qsizetype count) const;
+
+private:
+    using Positions = std::array<qsizetype, LineLabelCount>;
+    LabelPositions(QStringView line, const Positions &at) : m_line(line), m_at(at) {}
+    static void scan(QStringView line, Positions &at);
+
+    QStringView m_line;
+    Positions m_at;
+};
+
+} // namespace velmorant

@@ -1,0 +1,150 @@
+// The one-pass readers against the straight label-by-label rules: on generated logs, on
+// the fuzzer's seed lines and on lines whose labels overlap, repeat, touch or run off
+// the end, both must give the same values, the same title and the same error.
+#include "ReaderTestLines.h"
+#include "genlog/DayLogGenerator.h"
+#include "logrecords/LineReaders.h"
+#include "logrecords/RecordErrors.h"
+#include "logrecords/StraightReaders.h"
+
+#include <QFile>
+#include <QStringList>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmorant;
+
+namespace {
+
+struct Outcome
+{
+    LineValues values;
+    QString title;
+    QString error; // "range: reason", "conversion: reason" or empty
+};
+
+template <typename ValueReader, typename RankReader>
+Outcome readWith(ValueReader readValues, RankReader readRanks, QStringView line,
+                 const Outcome &before, const NumberFormat &format)
+{
+    Outcome outcome = before;
+    outcome.error.clear();
+    try {
+        readValues(line, u"day.log", outcome.title, outcome.values, format);
+        readRanks(line, outcome.values, format);
+    } catch (const RangeError &error) {
+        outcome.error = u"range: "_s + error.reason();
+    } catch (const ConversionError &error) {
+        outcome.error = u"conversion: "_s + error.reason();
+    }
+    return outcome;
+}
+
+QString describe(const LineValues &v)
+{
+    QString text = v.hh + u'|' + v.mm + u'|' + v.ss + u'|' + v.logtime + u'|' +
+                   QString::number(v.real_now) + u'|' + QString::number(v.m1) + u'/' +
+                   QString::number(v.m2) + u'/' + QString::number(v.s1) + u'/' +
+                   QString::number(v.s2) + u'|' + v.simboljang;
+    for (const float f :
+         {v.middlevalue, v.newBaesu, v.jnAng,  v.meRatio, v.Silmin,   v.sunMedo,    v.Ang8,
+          v.proRatio,    v.tmpReal3, v.baehap, v.silhap,  v.HoSRatio, v.HoGetRatio, v.amtRatio,
+          v.Ang5,        v.Ang3,     v.Ang1,   v.Ang6,    v.Ang9,     v.Ang2,       v.Ang10,
+          v.Ang11,       v.Ang7,     v.ja1,    v.da1}) {
+        quint32 bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        text += u'|' + QString::number(bits, 16);
+    }
+    return text;
+}
+
+// Reads the lines in order with both, carrying the values and the title from line to
+// line as the replay does, and expects the same outcome after every line.
+void expectSameReading(const QStringList &lines, const NumberFormat &format = {})
+{
+    Outcome fast{{}, u"day.log"_s, {}};
+    Outcome straightOutcome = fast;
+    for (const QString &line : lines) {
+        fast = readWith(&ReadValueFields, &ReadRankAndSymbolFields, line, fast, format);
+        straightOutcome = readWith(&straight::ReadValueFields, &straight::ReadRankAndSymbolFields,
+                                   line, straightOutcome, format);
+        ASSERT_EQ(fast.error, straightOutcome.error) << line.toStdString();
+        ASSERT_EQ(fast.title, straightOutcome.title) << line.toStdString();
+        ASSERT_EQ(describe(fast.values), describe(straightOutcome.values)) << line.toStdString();
+    }
+}
+
+TEST(OnePassReaders, ReadGeneratedLogsAsTheStraightRules)
+{
+    for (const quint64 seed : {1u, 2u, 3u}) {
+        GeneratorOptions options;
+        options.seed = seed;
+        options.stocks = 30;
+        options.lines = 3000;
+        DayLogGenerator generator(options);
+        QStringList lines;
+        QString line;
+        while (generator.nextLine(line))
+            lines.append(line);
+        expectSameReading(lines);
+    }
+}
+
+TEST(OnePassReaders, ReadTheFuzzSeedLinesAsTheStraightRules)
+{
+    QFile seeds(QStringLiteral(VELMORANT_FUZZ_SEED_LINES));
+    ASSERT_TRUE(seeds.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(seeds.readAll()).split(u'\n');
+    ASSERT_GT(lines.size(), 3);
+    for (const QString &line : lines) {
+        expectSameReading({line});
+        expectSameReading({line}, NumberFormat{u',', u':'});
+    }
+}
+
+TEST(OnePassReaders, ReadAwkwardLabelsAsTheStraightRules)
+{
+    const QString full = testlines::kFullLine;
+    const QStringList lines = {
+        // Labels sharing first characters, prefixes of each other and of kind words.
+        u"현재기호:현재가:12 현재가:5 실비1분: 2 실제비율: 3 호상비율: 1 호갯율: 2"_s,
+        u"현재현재가:7 시간시간:101010 저항저항:5 배배수: 1 2 3"_s,
+        // Repeated labels: the first one counts, even when it fails.
+        u"시간:090000 시간:100000 현재가:1 현재가:x"_s,
+        u"현재가:x 현재가:1"_s,
+        // Labels cut off by the end of the line, and labels that end it.
+        u"호상비율:"_s,
+        u"호상비"_s,
+        u" 프금액:"_s,
+        u" 프금액: "_s,
+        u"20봉기호:"_s,
+        u"20봉기호: 썅 썅"_s,
+        u"ja1:"_s,
+        u"현재기호:"_s,
+        u"시간:09"_s,
+        // Blank-led labels without their blank, and with several.
+        u"강도: 5 프금액: 3 순위:배합"_s,
+        u"x  강도: 5   프금액: 3  순위:배합거래"_s,
+        // Rank words at the window's edge and in later fields.
+        u" 순위:"_s + QString(97, u'x') + u"배합"_s,
+        u" 순위:"_s + QString(98, u'x') + u"배합"_s,
+        u" 순위:- 현재기호:주상 20봉기호: 호율 저항 프금"_s,
+        // Every symbol, repeated, upper case and beyond the ten characters.
+        u" 현재기호:Sjd=탈킹국피처디긍 홋소"_s,
+        u" 현재기호:산k손송솟작사북백실"_s,
+        u" 현재기호:ss량량jj:킹"_s,
+        // Markers and titles.
+        u"a b c d e 누적카운트"_s,
+        u"a b c d e f 초봉체결금 누적카운트"_s,
+        u"초봉체결금 a"_s,
+        full,
+        full + u" "_s + full,
+        QString(),
+    };
+    expectSameReading(lines);
+    for (const QString &line : lines)
+        expectSameReading({line});
+}
+
+} // namespace
