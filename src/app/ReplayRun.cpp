@@ -202,7 +202,7 @@ class ChartRun
 {
 public:
     ChartRun(const ReplayWindow &window, const ReplayServices &services)
-        : m_window(window), m_services(services), m_pump(delayClock(), services.pumpIntervalMs),
+        : m_window(window), m_services(services), m_pump(m_pumpClock, services.pumpIntervalMs),
           m_settings(window.settings, m_pump), m_resources(window)
     {
     }
@@ -268,6 +268,9 @@ private:
 
     const ReplayWindow &m_window;
     const ReplayServices &m_services;
+    // The pump's interval is about the cost of pumping, so it runs on real time even when
+    // the waits run on a virtual clock.
+    SteadyClock m_pumpClock;
     WindowPump m_pump;
     LiveSettings m_settings;
     RunResources m_resources;
