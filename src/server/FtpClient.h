@@ -1,35 +1,19 @@
 #pragma once
 
+#include "server/FtpCallbacks.h"
+#include "server/FtpOperation.h"
 #include "server/ServerSettings.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <functional>
 #include <memory>
 
 namespace velmorant {
 
-struct FtpTimeouts
-{
-    // Opening the connection, the server's greeting and the login together.
-    std::chrono::milliseconds connect{15'000};
-    // After the login: no byte from the server (reply or data) for this long.
-    std::chrono::milliseconds stall{30'000};
-};
-
-struct FtpCallbacks
-{
-    // Called about every pumpInterval while an operation waits for the server,
-    // never from inside libcurl. The window passes a message pump here so that it
-    // repaints; an exception thrown here abandons the operation and its connection.
-    std::function<void()> pump;
-    // Bytes received so far by the current transfer and its announced size
-    // (-1 while unknown). Called with the pump, and once more when a transfer ends.
-    std::function<void(qint64 received, qint64 total)> progress;
-    std::chrono::milliseconds pumpInterval{25};
-};
+class Clock;
+class FtpSession;
 
 // One FTP client of the log server, on the calling thread, in passive mode (PASV).
 // It opens its control connection on first use (connect, or any operation), logs
@@ -49,7 +33,8 @@ public:
     void connect();
     // True only with a live, logged-in control connection.
     bool isConnected() const;
-    // Logs out and closes the connection; safe when not connected. Called from a
+    // Logs out and closes the connection; safe when not connected. The server's goodbye is
+    // awaited at most logoutWait on the client's clock, pumping meanwhile. Called from a
     // pump during an operation, it takes effect when that operation returns.
     void disconnect() noexcept;
 
@@ -62,16 +47,16 @@ public:
 
     const ServerSettings &settings() const { return m_settings; }
 
-private:
-    class Session;
-    enum class Operation { Login, List, Fetch };
+    static constexpr std::chrono::milliseconds logoutWait{2000};
 
-    QByteArray run(Operation operation, const QString &name = {});
+private:
+    QByteArray run(FtpOperation operation, const QString &name = {});
+    Clock &clock() const;
 
     ServerSettings m_settings;
     FtpCallbacks m_callbacks;
     FtpTimeouts m_timeouts;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<FtpSession> m_session;
     bool m_busy = false;
     bool m_disconnectPending = false;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "server/FtpOperation.h"
+
 #include <QString>
 #include <chrono>
 #include <curl/curl.h>
 
 namespace velmorant {
-
-enum class FtpOperation { Login, List, Fetch };
 
 // What is known about a failed FTP operation when its message is written.
 struct FtpFailure

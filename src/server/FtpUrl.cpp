@@ -55,16 +55,6 @@ QString urlHost(const QString &host)
     return host;
 }
 
-QByteArray escapeSegment(const QString &segment)
-{
-    ensureCurlGlobalInit();
-    const QByteArray utf8 = segment.toUtf8();
-    CurlText escaped(curl_easy_escape(nullptr, utf8.constData(), static_cast<int>(utf8.size())));
-    if (!escaped)
-        throw std::bad_alloc();
-    return QByteArray(escaped.get());
-}
-
 QByteArray folderPath(const QString &folder)
 {
     QByteArray path = "/";
@@ -74,7 +64,7 @@ QByteArray folderPath(const QString &folder)
     for (qsizetype i = 0; i < segments.size(); ++i) {
         if (i > 0)
             path += '/';
-        path += escapeSegment(segments[i]);
+        path += escapeUrlSegment(segments[i].toUtf8());
     }
     if (!segments.isEmpty() || folder.startsWith(u'/'))
         path += '/';
@@ -82,6 +72,15 @@ QByteArray folderPath(const QString &folder)
 }
 
 } // namespace
+
+QByteArray escapeUrlSegment(QByteArrayView bytes)
+{
+    ensureCurlGlobalInit();
+    CurlText escaped(curl_easy_escape(nullptr, bytes.data(), static_cast<int>(bytes.size())));
+    if (!escaped)
+        throw std::bad_alloc();
+    return QByteArray(escaped.get());
+}
 
 QString printableName(const QString &name)
 {
@@ -159,7 +158,28 @@ QByteArray logFolderUrl(const ServerSettings &settings)
 QByteArray logFileUrl(const ServerSettings &settings, const QString &name)
 {
     checkLogFileName(name);
-    return logFolderUrl(settings) + escapeSegment(name);
+    return logFolderUrl(settings) + escapeUrlSegment(name.toUtf8());
+}
+
+QByteArray operationUrl(const ServerSettings &settings, FtpOperation operation, const QString &name)
+{
+    QByteArray url;
+    switch (operation) {
+    case FtpOperation::Login:
+        url = serverRootUrl(settings);
+        break;
+    case FtpOperation::List:
+        url = logFolderUrl(settings);
+        break;
+    case FtpOperation::Fetch:
+        url = logFileUrl(settings, name);
+        break;
+    }
+    // Without a password libcurl looks the login up in the netrc file, and it does so only
+    // for a user named in the URL (or none): the name goes there, never a password.
+    if (settings.password.isEmpty() && !settings.user.isEmpty())
+        url.insert(qsizetype(sizeof "ftp://" - 1), escapeUrlSegment(settings.user.toUtf8()) + '@');
+    return url;
 }
 
 } // namespace velmorant

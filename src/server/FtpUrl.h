@@ -1,8 +1,10 @@
 #pragma once
 
+#include "server/FtpOperation.h"
 #include "server/ServerSettings.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace velmorant {
@@ -23,6 +25,15 @@ void checkConnectionValues(const ServerSettings &settings);
 QByteArray serverRootUrl(const ServerSettings &settings);                   // ftp://host:port/
 QByteArray logFolderUrl(const ServerSettings &settings);                    // .../folder/
 QByteArray logFileUrl(const ServerSettings &settings, const QString &name); // .../folder/name
+
+// The URL of one operation of the client: the root to log in, the folder to list, the file to
+// fetch.
+QByteArray operationUrl(const ServerSettings &settings, FtpOperation operation,
+                        const QString &name = {});
+
+// Percent-escapes bytes for one segment of a URL path (everything but letters, digits and
+// "-._~"). The one escaping of every URL the client builds.
+QByteArray escapeUrlSegment(QByteArrayView bytes);
 
 // A name as it may be shown in a message: control characters written as \r, \n,
 // \0 or \xNN.

@@ -5,6 +5,7 @@
 #include "FtpTestSettings.h"
 #include "QtPrinting.h"
 #include "ScopedEnv.h"
+#include "platform/Clock.h"
 #include "server/ServerError.h"
 
 #include <QElapsedTimer>
@@ -117,34 +118,53 @@ TEST_F(FtpClientTest, ReportsNotConnectedOnceTheServerIsGone)
     EXPECT_FALSE(client.isConnected());
 }
 
+// The client's own waits run on its clock: here a virtual one that each pump moves on.
+FtpCallbacks advancingEachPump(VirtualClock &clock, qint64 stepMs)
+{
+    FtpCallbacks callbacks;
+    callbacks.pump = [&clock, stepMs] { clock.advance(stepMs); };
+    callbacks.pumpInterval = 0ms;
+    callbacks.clock = &clock;
+    return callbacks;
+}
+
 TEST_F(FtpClientTest, StopsWaitingForAServerThatStopsAnswering)
 {
-    FtpClient client(settings, {}, shortTimeouts());
+    VirtualClock clock;
+    FtpClient client(settings, advancingEachPump(clock, 250), FtpTimeouts{1500ms, 1500ms});
     client.connect();
     server.pause();
 
     QElapsedTimer elapsed;
     elapsed.start();
+    const qint64 start = clock.nowMs();
     try {
         client.listNames();
         ADD_FAILURE() << "no error";
     } catch (const ServerError &error) {
         EXPECT_TRUE(error.message().contains(settings.address()));
         EXPECT_TRUE(error.message().contains(u"응답하지 않습니다"_s));
+        EXPECT_TRUE(error.message().contains(u"1.5초 동안 받은 데이터가 없어"_s));
     }
+    EXPECT_GT(clock.nowMs() - start, 1500); // the limit was reached on the client's clock
     EXPECT_LT(elapsed.elapsed(), 10'000);
     server.resume();
 }
 
 TEST_F(FtpClientTest, LogsOutQuicklyFromAServerThatStoppedAnswering)
 {
-    FtpClient client(settings, {}, FtpTimeouts{1500ms, 120s});
+    VirtualClock clock;
+    FtpClient client(settings, advancingEachPump(clock, 250), FtpTimeouts{1500ms, 120s});
     client.connect();
     server.pause();
 
     QElapsedTimer elapsed;
     elapsed.start();
+    const qint64 start = clock.nowMs();
     client.disconnect(); // the goodbye is not awaited for the long stall timeout
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_GT(clock.nowMs() - start, FtpClient::logoutWait.count());
+    EXPECT_LT(clock.nowMs() - start, 120'000);
     EXPECT_LT(elapsed.elapsed(), 10'000);
     server.resume();
 }
@@ -366,8 +386,10 @@ TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
     if (c.adjust)
         c.adjust(settings);
 
-    int pumps = 0;
-    const FtpCallbacks callbacks{[&] { ++pumps; }, {}, 25ms};
+    VirtualClock clock; // the stall watch's; each pump moves it on
+    FtpCallbacks callbacks;
+    callbacks.pump = [&] { clock.advance(100); };
+    callbacks.clock = &clock;
     QElapsedTimer elapsed;
     elapsed.start();
     try {
@@ -429,17 +451,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FtpClientWaitTest, ASlowButSteadyTransferOutlastsTheStallTimeout)
 {
     FtpTestServer::Options options;
-    options.throttleBytesPerSecond = 64 * 1024;
+    options.dripIntervalMs = 30; // 4096 bytes, a pause, 4096 bytes, ...
     FtpTestServer server(options);
-    // Sent in bursts with pauses of up to two seconds: about four seconds in all.
-    const QByteArray bytes(320 * 1024, 'x');
+    const QByteArray bytes(10 * 4096, 'x');
     server.writeLog(u"slow.log"_s, bytes);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_EQ(fetchLogBytes(settingsFor(server), u"slow.log"_s, {}, FtpTimeouts{1500ms, 3000ms}),
-              bytes);
-    EXPECT_GT(elapsed.elapsed(), 3000); // it really took longer than the stall timeout
+    // A second passes with every pump at which more bytes have come: every pause is shorter
+    // than the stall limit, the whole transfer several times longer.
+    VirtualClock clock;
+    qint64 received = 0;
+    qint64 counted = 0;
+    FtpCallbacks callbacks;
+    callbacks.clock = &clock;
+    callbacks.pumpInterval = 0ms;
+    callbacks.progress = [&](qint64 bytesSoFar, qint64) { received = bytesSoFar; };
+    callbacks.pump = [&] {
+        if (received != counted) {
+            counted = received;
+            clock.advance(1000);
+        }
+    };
+    EXPECT_EQ(
+        fetchLogBytes(settingsFor(server), u"slow.log"_s, callbacks, FtpTimeouts{1500ms, 1500ms}),
+        bytes);
+    EXPECT_GT(clock.nowMs(), 3000);
 }
 
 TEST(FtpClientWaitTest, KeepsPumpingWhileTheServerIsSilent)

@@ -18,6 +18,8 @@ Test hooks of the ftp mode:
   --leaky-auth          a refused login echoes the given password in its reply,
                         as a careless server might.
   --throttle BYTES      data transfers send at most this many bytes a second.
+  --drip MS             data transfers send one piece of at most 4096 bytes, then
+                        pause MS milliseconds, and so on.
 """
 
 import argparse
@@ -42,6 +44,7 @@ def parse_arguments():
     parser.add_argument("--stall-after", type=int, default=-1)
     parser.add_argument("--leaky-auth", action="store_true")
     parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--drip", type=int, default=0)
     return parser.parse_args()
 
 
@@ -104,6 +107,38 @@ def make_stalling_dtp(limit):
     return StallingDTPHandler
 
 
+def make_dripping_dtp(interval_ms):
+    piece = 4096
+
+    class DrippingDTPHandler(DTPHandler):
+        def __init__(self, sock, cmd_channel):
+            super().__init__(sock, cmd_channel)
+            self._resume = None
+
+        def use_sendfile(self):
+            return False
+
+        def send(self, data):
+            sent = super().send(data[:piece])
+            if sent and self.connected:
+                # Out of the ioloop until the pause is over.
+                self.del_channel()
+                self._resume = self.ioloop.call_later(
+                    interval_ms / 1000.0, self._wake, _errback=self.handle_error)
+            return sent
+
+        def _wake(self):
+            self._resume = None
+            self.add_channel(events=self.ioloop.WRITE)
+
+        def close(self):
+            if self._resume is not None and not self._resume.cancelled:
+                self._resume.cancel()
+            super().close()
+
+    return DrippingDTPHandler
+
+
 def make_handler(args):
     class TestFTPHandler(FTPHandler):
         auth_failed_timeout = 0.05  # answer a wrong password at once
@@ -137,6 +172,8 @@ def make_handler(args):
     TestFTPHandler.passive_ports = None
     if args.stall_after >= 0:
         TestFTPHandler.dtp_handler = make_stalling_dtp(args.stall_after)
+    elif args.drip > 0:
+        TestFTPHandler.dtp_handler = make_dripping_dtp(args.drip)
     elif args.throttle > 0:
         class Throttled(ThrottledDTPHandler):
             write_limit = args.throttle

@@ -1,0 +1,94 @@
+// The libcurl handles of one FTP client and what their callbacks note about the transfer
+// under way: the bytes received, the server's replies, the last command sent and the time of
+// the server's last sign of life.
+#pragma once
+
+#include "server/CurlHandles.h"
+#include "server/FtpCallbacks.h"
+#include "server/FtpOperation.h"
+#include "server/FtpWait.h"
+#include "server/ReceiveBuffer.h"
+#include "server/ServerSettings.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace velmorant {
+
+class Clock;
+
+class FtpSession final : public FtpWaitable
+{
+public:
+    // Throws std::bad_alloc when libcurl cannot make its handles.
+    FtpSession(const ServerSettings &settings, const FtpTimeouts &timeouts, Clock &clock);
+    // Closes the connection; libcurl's own goodbye then waits at most a moment.
+    ~FtpSession() override;
+    FtpSession(const FtpSession &) = delete;
+    FtpSession &operator=(const FtpSession &) = delete;
+
+    // Sets up one transfer on the kept handles, reusing the logged-in connection if any.
+    void prepare(const QByteArray &url, FtpOperation operation, bool reusingLogin);
+    // Starts the prepared transfer. Throws ServerError.
+    void attach();
+    // Removes the transfer; one still under way is abandoned and its connection closed.
+    void detach() noexcept;
+
+    // FtpWaitable: one round of libcurl's work and a short wait for its sockets. Throws
+    // ServerError when libcurl itself fails.
+    bool step() override;
+    // Watched for silence only after the login.
+    std::optional<qint64> lastActivityMs() const override;
+    qint64 receivedBytes() const override { return m_received.size(); }
+    qint64 announcedBytes() const override;
+
+    // How the transfer ended, once step() has returned false.
+    CURLcode result();
+    QByteArray takeReceived() { return m_received.take(); }
+
+    // True with a control connection that is logged in and still usable.
+    bool controlConnectionAlive() const;
+    void markLoggedIn() { m_loggedIn = true; }
+    bool loggedIn() const { return m_loggedIn; }
+    // The verb of the last command sent ("CWD"); never the argument of PASS.
+    const QString &lastCommand() const { return m_lastCommand; }
+    // The last reply with a 4xx or 5xx code, shortened, password removed.
+    const QString &errorReply() const { return m_errorReply; }
+    // libcurl's text for the failure, password removed.
+    QString errorDetail(CURLcode code) const;
+
+    // Says goodbye (QUIT) on a live control connection and waits for the server's answer, at
+    // most limit on the clock, pumping as any wait does; then shuts the connection down.
+    // Nothing is thrown: a pump that throws ends the wait.
+    void logOut(const FtpCallbacks &callbacks, std::chrono::milliseconds limit) noexcept;
+
+private:
+    void configure(const ServerSettings &settings, const FtpTimeouts &timeouts);
+    static size_t onData(char *data, size_t, size_t size, void *self);
+    size_t receive(const char *data, size_t size);
+    static int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *self);
+    void observe(curl_infotype type, QByteArrayView bytes);
+    void noteReply(QByteArrayView line);
+    curl_socket_t controlSocket() const;
+
+    Clock &m_clock;
+    CurlEasy m_easy;
+    CurlMulti m_multi; // declared after m_easy: cleaned up first, while the easy handle lives
+    bool m_attached = false;
+    QByteArray m_url;
+    QString m_password;
+    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ReceiveBuffer m_received;
+    bool m_reserved = false;
+    bool m_outOfMemory = false;
+    bool m_loggedIn = false;
+    qint64 m_lastActivityMs = 0;
+    QString m_lastCommand;
+    QString m_errorReply;
+};
+
+} // namespace velmorant
