@@ -18,7 +18,7 @@ bool hasLineBreakOrNul(const QString &text)
 
 bool isIpv6Literal(QStringView host)
 {
-    if (!host.contains(u':'))
+    if (host.count(u':') < 2) // "1.2.3.4:21" is an address with a port
         return false;
     for (QChar c : host) {
         const bool hex = c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -42,6 +42,29 @@ bool isPlainHostName(QStringView host)
         }
     }
     return true;
+}
+
+bool isAllDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// "host:21", "1.2.3.4:21" or "[::1]:21": a port written where only the host belongs.
+bool hasPortAttached(QStringView host)
+{
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon < 0 || !isAllDigits(host.sliced(colon + 1)))
+        return false;
+    const QStringView before = host.first(colon);
+    if (before.startsWith(u'['))
+        return before.endsWith(u']');
+    return !before.contains(u':');
 }
 
 // The host as it stands in a URL: IPv6 literals in brackets.
@@ -119,6 +142,11 @@ void checkLogFileName(const QString &name)
 
 void checkConnectionValues(const ServerSettings &settings)
 {
+    if (hasPortAttached(settings.host)) {
+        throw ServerError(u"로그 서버 주소 \"%1\" 에 포트 번호가 붙어 있습니다. 주소에는 호스트 "
+                          u"이름이나 IP 주소만 적고, 포트는 port= 에 따로 적어 주세요."_s.arg(
+                              printableName(settings.host)));
+    }
     QStringView bare(settings.host);
     if (bare.startsWith(u'[') && bare.endsWith(u']'))
         bare = bare.sliced(1, bare.size() - 2);
