@@ -34,14 +34,6 @@ bool sentAny(const FtpFailure &failure, std::initializer_list<QStringView> verbs
 
 } // namespace
 
-QString withoutPassword(QString text, const QString &password)
-{
-    // Case-blind: some servers fold the case of what they echo.
-    if (!password.isEmpty())
-        text.replace(password, u"******"_s, Qt::CaseInsensitive);
-    return text;
-}
-
 QString ftpFailureMessage(const FtpFailure &f)
 {
     const QString server = f.address;

@@ -29,8 +29,4 @@ struct FtpFailure
 // The user's message for a failure, in Korean.
 QString ftpFailureMessage(const FtpFailure &failure);
 
-// Replaces every occurrence of the password, in any letter case, in a text that
-// came from the server or from libcurl, so no message can show it.
-QString withoutPassword(QString text, const QString &password);
-
 } // namespace velmorant

@@ -1,7 +1,7 @@
 #include "server/FtpSession.h"
 
 #include "platform/Clock.h"
-#include "server/FtpFailure.h"
+#include "server/Netrc.h"
 #include "server/ServerError.h"
 
 #include <QtGlobal>
@@ -106,14 +106,17 @@ private:
 } // namespace
 
 FtpSession::FtpSession(const ServerSettings &settings, const FtpTimeouts &timeouts, Clock &clock)
-    : m_clock(clock), m_password(settings.password)
+    : m_clock(clock)
 {
+    const FtpLogin login = loginFor(settings);
+    m_secrets.add(settings.password);
+    m_secrets.add(login.password);
     ensureCurlGlobalInit();
     m_easy.reset(curl_easy_init());
     m_multi.reset(curl_multi_init());
     if (!m_easy || !m_multi)
         throw std::bad_alloc();
-    configure(settings, timeouts);
+    configure(login, timeouts);
 }
 
 FtpSession::~FtpSession()
@@ -218,9 +221,9 @@ bool FtpSession::controlConnectionAlive() const
 
 QString FtpSession::errorDetail(CURLcode code) const
 {
-    const QString detail = m_errorBuffer[0] != '\0' ? QString::fromUtf8(m_errorBuffer)
-                                                    : QString::fromUtf8(curl_easy_strerror(code));
-    return withoutPassword(detail.trimmed(), m_password);
+    const QByteArrayView detail =
+        m_errorBuffer[0] != '\0' ? QByteArrayView(m_errorBuffer) : curl_easy_strerror(code);
+    return shownServerText(detail, m_secrets);
 }
 
 void FtpSession::logOut(const FtpCallbacks &callbacks, std::chrono::milliseconds limit) noexcept
@@ -243,18 +246,18 @@ void FtpSession::logOut(const FtpCallbacks &callbacks, std::chrono::milliseconds
     m_loggedIn = false;
 }
 
-void FtpSession::configure(const ServerSettings &settings, const FtpTimeouts &timeouts)
+void FtpSession::configure(const FtpLogin &login, const FtpTimeouts &timeouts)
 {
     CURL *easy = m_easy.get();
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    if (!settings.password.isEmpty()) {
-        // Credentials travel as options (libcurl keeps its own copies), never inside the URL.
-        curl_easy_setopt(easy, CURLOPT_USERNAME, settings.user.toUtf8().constData());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, settings.password.toUtf8().constData());
-    } else {
-        // No password: the user's netrc file may hold it.
-        curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+    // Credentials travel as options (libcurl keeps its own copies), never inside the URL, and
+    // libcurl reads no netrc file of its own: every password sent is one the program knows.
+    // With neither a user nor a password the login is libcurl's anonymous one.
+    curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+    if (!login.user.isEmpty() || !login.password.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_USERNAME, login.user.toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, login.password.toUtf8().constData());
     }
     curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 0L);
     curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
@@ -330,14 +333,8 @@ void FtpSession::noteReply(QByteArrayView line)
         m_loggedIn = false; // a greeting: a new connection, the login follows
     else if (line.startsWith("230"))
         m_loggedIn = true;
-    if (line.size() >= 3 && (line[0] == '4' || line[0] == '5')) {
-        QString text = QString::fromUtf8(line.first(std::min<qsizetype>(line.size(), 300)));
-        for (QChar &c : text) {
-            if (c.unicode() < 0x20)
-                c = u' ';
-        }
-        m_errorReply = withoutPassword(text.trimmed(), m_password);
-    }
+    if (line.size() >= 3 && (line[0] == '4' || line[0] == '5'))
+        m_errorReply = shownServerText(line, m_secrets);
 }
 
 } // namespace velmorant

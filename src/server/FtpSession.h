@@ -8,6 +8,7 @@
 #include "server/FtpOperation.h"
 #include "server/FtpWait.h"
 #include "server/ReceiveBuffer.h"
+#include "server/Secrets.h"
 #include "server/ServerSettings.h"
 
 #include <QByteArray>
@@ -19,11 +20,13 @@
 namespace velmorant {
 
 class Clock;
+struct FtpLogin;
 
 class FtpSession final : public FtpWaitable
 {
 public:
-    // Throws std::bad_alloc when libcurl cannot make its handles.
+    // Takes the login from the settings or the user's netrc file (loginFor). Throws
+    // std::bad_alloc when libcurl cannot make its handles.
     FtpSession(const ServerSettings &settings, const FtpTimeouts &timeouts, Clock &clock);
     // Closes the connection; libcurl's own goodbye then waits at most a moment.
     ~FtpSession() override;
@@ -55,9 +58,9 @@ public:
     bool loggedIn() const { return m_loggedIn; }
     // The verb of the last command sent ("CWD"); never the argument of PASS.
     const QString &lastCommand() const { return m_lastCommand; }
-    // The last reply with a 4xx or 5xx code, shortened, password removed.
+    // The last reply with a 4xx or 5xx code as a message may show it (shownServerText).
     const QString &errorReply() const { return m_errorReply; }
-    // libcurl's text for the failure, password removed.
+    // libcurl's text for the failure, cleaned the same way.
     QString errorDetail(CURLcode code) const;
 
     // Says goodbye (QUIT) on a live control connection and waits for the server's answer, at
@@ -66,7 +69,7 @@ public:
     void logOut(const FtpCallbacks &callbacks, std::chrono::milliseconds limit) noexcept;
 
 private:
-    void configure(const ServerSettings &settings, const FtpTimeouts &timeouts);
+    void configure(const FtpLogin &login, const FtpTimeouts &timeouts);
     static size_t onData(char *data, size_t, size_t size, void *self);
     size_t receive(const char *data, size_t size);
     static int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *self);
@@ -79,7 +82,7 @@ private:
     CurlMulti m_multi; // declared after m_easy: cleaned up first, while the easy handle lives
     bool m_attached = false;
     QByteArray m_url;
-    QString m_password;
+    Secrets m_secrets; // every password this session may send
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
 
     ReceiveBuffer m_received;

@@ -191,23 +191,15 @@ QByteArray logFileUrl(const ServerSettings &settings, const QString &name)
 
 QByteArray operationUrl(const ServerSettings &settings, FtpOperation operation, const QString &name)
 {
-    QByteArray url;
     switch (operation) {
     case FtpOperation::Login:
-        url = serverRootUrl(settings);
-        break;
+        return serverRootUrl(settings);
     case FtpOperation::List:
-        url = logFolderUrl(settings);
-        break;
+        return logFolderUrl(settings);
     case FtpOperation::Fetch:
-        url = logFileUrl(settings, name);
-        break;
+        return logFileUrl(settings, name);
     }
-    // Without a password libcurl looks the login up in the netrc file, and it does so only
-    // for a user named in the URL (or none): the name goes there, never a password.
-    if (settings.password.isEmpty() && !settings.user.isEmpty())
-        url.insert(qsizetype(sizeof "ftp://" - 1), escapeUrlSegment(settings.user.toUtf8()) + '@');
-    return url;
+    return serverRootUrl(settings);
 }
 
 } // namespace velmorant

@@ -92,6 +92,8 @@ void FtpTestServer::start()
             arguments << u"--stall-after"_s << QString::number(m_options.stallAfterBytes);
         if (m_options.leakyAuth)
             arguments << u"--leaky-auth"_s;
+        if (m_options.leakyAuthUpperCase)
+            arguments << u"--leaky-auth-upper"_s;
         if (m_options.dripIntervalMs > 0)
             arguments << u"--drip"_s << QString::number(m_options.dripIntervalMs);
         if (m_options.throttleBytesPerSecond > 0)

@@ -17,6 +17,7 @@ Test hooks of the ftp mode:
                         and keeps the data connection open.
   --leaky-auth          a refused login echoes the given password in its reply,
                         as a careless server might.
+  --leaky-auth-upper    the same, with the echo in upper case.
   --throttle BYTES      data transfers send at most this many bytes a second.
   --drip MS             data transfers send one piece of at most 4096 bytes, then
                         pause MS milliseconds, and so on.
@@ -43,6 +44,7 @@ def parse_arguments():
     parser.add_argument("--listing-order")
     parser.add_argument("--stall-after", type=int, default=-1)
     parser.add_argument("--leaky-auth", action="store_true")
+    parser.add_argument("--leaky-auth-upper", action="store_true")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--drip", type=int, default=0)
     return parser.parse_args()
@@ -65,12 +67,16 @@ def serve_silent():
         held.append(connection)  # kept open, never answered
 
 
-class LeakyAuthorizer(DummyAuthorizer):
-    def validate_authentication(self, username, password, handler):
-        try:
-            super().validate_authentication(username, password, handler)
-        except AuthenticationFailed:
-            raise AuthenticationFailed("Login incorrect for %s/%s." % (username, password))
+def make_leaky_authorizer(upper):
+    class LeakyAuthorizer(DummyAuthorizer):
+        def validate_authentication(self, username, password, handler):
+            try:
+                super().validate_authentication(username, password, handler)
+            except AuthenticationFailed:
+                echo = "Login incorrect for %s/%s." % (username, password)
+                raise AuthenticationFailed(echo.upper() if upper else echo)
+
+    return LeakyAuthorizer()
 
 
 def make_stalling_dtp(limit):
@@ -166,7 +172,10 @@ def make_handler(args):
             self.push_dtp_data(data.encode("utf8", self.unicode_errors), cmd="NLST")
             return path
 
-    authorizer = LeakyAuthorizer() if args.leaky_auth else DummyAuthorizer()
+    if args.leaky_auth or args.leaky_auth_upper:
+        authorizer = make_leaky_authorizer(args.leaky_auth_upper)
+    else:
+        authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elr")
     TestFTPHandler.authorizer = authorizer
     TestFTPHandler.passive_ports = None
