@@ -132,13 +132,14 @@ QByteArray FtpClient::run(FtpOperation operation, const QString &name)
     failure.folder = m_settings.folder;
     failure.name = name;
     failure.lastCommand = session.lastCommand();
+    failure.lastReplyCode = session.lastReplyCode();
     failure.errorReply = session.errorReply();
     failure.detail = session.errorDetail(code);
     failure.received = session.receivedBytes();
     failure.connectTimeout = m_timeouts.connect;
     failure.stallTimeout = m_timeouts.stall;
     session.takeReceived(); // a failed transfer's partial bytes are not kept
-    throw ServerError(ftpFailureMessage(failure));
+    throw ftpFailureError(failure);
 }
 
 QStringList listLogNames(const ServerSettings &settings, const FtpCallbacks &callbacks,

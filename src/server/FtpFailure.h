@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/FtpOperation.h"
+#include "server/ServerError.h"
 
 #include <QString>
 #include <chrono>
@@ -17,16 +18,21 @@ struct FtpFailure
     bool loggedIn = false; // the failure came after the login
     QString address;       // host:port
     QString folder;
-    QString name;        // the file of a fetch
-    QString lastCommand; // the verb of the last command sent ("CWD")
-    QString errorReply;  // the last reply with a 4xx/5xx code, password removed
-    QString detail;      // libcurl's error text, password removed
+    QString name;          // the file of a fetch
+    QString lastCommand;   // the verb of the last command sent ("CWD")
+    int lastReplyCode = 0; // the code of the server's last reply (421), 0 before any
+    QString errorReply;    // the last reply with a 4xx/5xx code, as a message may show it
+    QString detail;        // libcurl's text, passwords removed: for standard error only
     qint64 received = 0;
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds stallTimeout{0};
 };
 
-// The user's message for a failure, in Korean.
+// The user's message for a failure, in Korean and naming the server; the server's own reply
+// is quoted where it says why, libcurl's English text never.
 QString ftpFailureMessage(const FtpFailure &failure);
+
+// The error to throw: that message, with libcurl's text as its detail.
+ServerError ftpFailureError(const FtpFailure &failure);
 
 } // namespace velmorant

@@ -142,6 +142,7 @@ void FtpSession::prepare(const QByteArray &url, FtpOperation operation, bool reu
     m_outOfMemory = false;
     m_lastCommand.clear();
     m_errorReply.clear();
+    m_lastReplyCode = 0;
     m_errorBuffer[0] = '\0';
     m_loggedIn = reusingLogin;
     m_lastActivityMs = m_clock.nowMs();
@@ -329,6 +330,13 @@ void FtpSession::observe(curl_infotype type, QByteArrayView bytes)
 
 void FtpSession::noteReply(QByteArrayView line)
 {
+    // "421 ..." or the last line of a multi-line reply; "421-..." lines only continue it.
+    if (line.size() >= 4 && line[3] != '-') {
+        bool ok = false;
+        const int code = line.first(3).toInt(&ok);
+        if (ok)
+            m_lastReplyCode = code;
+    }
     if (line.startsWith("220"))
         m_loggedIn = false; // a greeting: a new connection, the login follows
     else if (line.startsWith("230"))

@@ -60,6 +60,8 @@ public:
     const QString &lastCommand() const { return m_lastCommand; }
     // The last reply with a 4xx or 5xx code as a message may show it (shownServerText).
     const QString &errorReply() const { return m_errorReply; }
+    // The code of the server's last reply in this transfer; 0 before any.
+    int lastReplyCode() const { return m_lastReplyCode; }
     // libcurl's text for the failure, cleaned the same way.
     QString errorDetail(CURLcode code) const;
 
@@ -92,6 +94,7 @@ private:
     qint64 m_lastActivityMs = 0;
     QString m_lastCommand;
     QString m_errorReply;
+    int m_lastReplyCode = 0;
 };
 
 } // namespace velmorant

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -345,6 +346,7 @@ struct FailureCase
     std::function<void(ServerSettings &)> adjust;
     QString fetchName; // empty: list the folder
     QStringList expected;
+    QStringList unexpected = {};
 };
 
 void PrintTo(const FailureCase &c, std::ostream *out)
@@ -364,6 +366,48 @@ FtpTestServer::Options stallingServer()
     FtpTestServer::Options options;
     options.stallAfterBytes = 4096;
     return options;
+}
+
+FtpTestServer::Options busyServer()
+{
+    FtpTestServer::Options options;
+    options.mode = FtpTestServer::Mode::Busy;
+    return options;
+}
+
+FtpTestServer::Options cwdRefusingServer()
+{
+    FtpTestServer::Options options;
+    options.refuseCwd = true;
+    return options;
+}
+
+FtpTestServer::Options droppingServer()
+{
+    FtpTestServer::Options options;
+    options.dropAfterBytes = 64 * 1024;
+    return options;
+}
+
+// The program's own words in a message: without the server's address, the folder, the file
+// name and the server's reply, which it quotes. They are Korean, with no libcurl English.
+QString ownWords(QString message, const ServerSettings &settings, const QString &name)
+{
+    const qsizetype reply = message.indexOf(u"(서버 응답: "_s);
+    if (reply >= 0)
+        message.truncate(reply);
+    message.remove(settings.address());
+    message.remove(settings.folder);
+    if (!name.isEmpty())
+        message.remove(name);
+    return message;
+}
+
+bool hasLatinLetters(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
 }
 
 FtpTestServer::Options leakyServer()
@@ -404,12 +448,32 @@ TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
         EXPECT_TRUE(message.contains(settings.address()));
         for (const QString &fragment : c.expected)
             EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
+        for (const QString &fragment : c.unexpected)
+            EXPECT_FALSE(message.contains(fragment)) << fragment.toStdString();
+        EXPECT_FALSE(hasLatinLetters(ownWords(message, settings, c.fetchName)));
         for (const QString &password : {settings.password, server.options().password}) {
             EXPECT_FALSE(message.contains(password, Qt::CaseInsensitive));
             EXPECT_FALSE(QString::fromUtf8(error.what()).contains(password, Qt::CaseInsensitive));
+            EXPECT_FALSE(error.detail().contains(password, Qt::CaseInsensitive));
         }
     }
     EXPECT_LT(elapsed.elapsed(), 10'000); // a timeout ends the wait instead of a hang
+}
+
+TEST(FtpClientDetailTest, KeepsLibcurlsOwnAccountOutOfTheMessage)
+{
+    ServerSettings settings;
+    settings.host = u"127.0.0.1"_s;
+    settings.port = FtpTestServer::unusedPort();
+    settings.user = u"viewer"_s;
+    settings.password = u"Pw-9q!x7Zr"_s;
+    try {
+        listLogNames(settings, {}, shortTimeouts());
+        ADD_FAILURE() << "no error";
+    } catch (const ServerError &error) {
+        EXPECT_FALSE(error.detail().isEmpty()); // for standard error
+        EXPECT_FALSE(error.message().contains(error.detail()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -445,7 +509,25 @@ INSTANTIATE_TEST_SUITE_P(
                     stallingServer(),
                     {},
                     u"big.log"_s,
-                    {u"응답하지 않습니다"_s, u"받은 데이터가 없어"_s}}),
+                    {u"응답하지 않습니다"_s, u"받은 데이터가 없어"_s}},
+        // 421: the server refuses and closes; it did answer, so this is no timeout.
+        FailureCase{"too_many_connections_at_the_greeting",
+                    busyServer(),
+                    {},
+                    {},
+                    {u"거절"_s, u"421 Too many connections."_s},
+                    {u"응답하지 않습니다"_s}},
+        FailureCase{"too_many_connections_on_cwd",
+                    cwdRefusingServer(),
+                    {},
+                    {},
+                    {u"거절"_s, u"421 Too many connections."_s},
+                    {u"응답하지 않습니다"_s}},
+        FailureCase{"dropped_transfer",
+                    droppingServer(),
+                    {},
+                    u"big.log"_s,
+                    {u"\"big.log\""_s, u"연결이 끊겼습니다"_s}}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.label; });
 
 TEST(FtpClientWaitTest, ASlowButSteadyTransferOutlastsTheStallTimeout)

@@ -247,6 +247,7 @@ protected:
     ServerFailureTest() : ServerExportTest(serverFor(GetParam())) {}
 };
 
+// One line of message; libcurl's own account, when there is one, on a line of its own after it.
 TEST_P(ServerFailureTest, EndsWithStatusThreeAndOneLineWithoutThePassword)
 {
     const FailureCase &c = GetParam();
@@ -257,15 +258,21 @@ TEST_P(ServerFailureTest, EndsWithStatusThreeAndOneLineWithoutThePassword)
     const ProcessResult result = tool(c.arguments);
     EXPECT_EQ(result.exitCode, ExitServer);
     EXPECT_EQ(result.out, QByteArray());
-    const QString message = text(result.err);
-    SCOPED_TRACE(message.toStdString());
+    const QString all = text(result.err);
+    SCOPED_TRACE(all.toStdString());
+    EXPECT_TRUE(all.endsWith(u'\n'));
+    const QStringList lines = all.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 1);
+    ASSERT_LE(lines.size(), 2);
+    const QString message = lines.first();
     EXPECT_TRUE(message.startsWith(u"velmorant-export: "_s));
-    EXPECT_EQ(message.count(u'\n'), 1);
-    EXPECT_TRUE(message.endsWith(u'\n'));
+    if (lines.size() == 2) {
+        EXPECT_TRUE(lines[1].startsWith(u"velmorant-export: 자세한 내용: "_s));
+    }
     for (const QString &fragment : c.expected)
         EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
     for (const QString &password : {values.password, server.options().password})
-        EXPECT_FALSE(message.contains(password, Qt::CaseInsensitive));
+        EXPECT_FALSE(all.contains(password, Qt::CaseInsensitive));
 }
 
 const QString WrongPassword = u"Wrong-Pw-3e"_s;

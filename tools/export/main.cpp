@@ -32,6 +32,14 @@ void printError(const QString &message)
     std::fprintf(stderr, "velmorant-export: %s\n", line.toUtf8().constData());
 }
 
+// The message, then libcurl's own account of the failure when there is one.
+void printServerError(const ServerError &error)
+{
+    printError(error.message());
+    if (!error.detail().isEmpty())
+        printError(QStringLiteral("자세한 내용: %1").arg(error.detail()));
+}
+
 bool writeAll(const QByteArray &bytes)
 {
     const auto size = static_cast<std::size_t>(bytes.size());
@@ -45,7 +53,7 @@ int listServerNames()
     try {
         names = ListServerLogNames();
     } catch (const ServerError &error) {
-        printError(error.message());
+        printServerError(error);
         return ExitServer;
     }
     QByteArray out;
@@ -101,7 +109,7 @@ int fetchServerDayLog(const QString &name, DayLogText &log)
     try {
         log = FetchServerDayLog(name);
     } catch (const ServerError &error) {
-        printError(error.message());
+        printServerError(error);
         return ExitServer;
     }
     return ExitDone;

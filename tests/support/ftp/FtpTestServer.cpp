@@ -84,6 +84,8 @@ void FtpTestServer::start()
     QStringList arguments{script()};
     if (m_options.mode == Mode::Silent) {
         arguments << u"--mode"_s << u"silent"_s;
+    } else if (m_options.mode == Mode::Busy) {
+        arguments << u"--mode"_s << u"busy"_s;
     } else {
         arguments << u"--root"_s << rootPath() << u"--user"_s << m_options.user << u"--password"_s
                   << m_options.password << u"--command-log"_s << m_dir->path() + u"/commands.log"_s
@@ -94,6 +96,10 @@ void FtpTestServer::start()
             arguments << u"--leaky-auth"_s;
         if (m_options.leakyAuthUpperCase)
             arguments << u"--leaky-auth-upper"_s;
+        if (m_options.refuseCwd)
+            arguments << u"--refuse-cwd"_s;
+        if (m_options.dropAfterBytes >= 0)
+            arguments << u"--drop-after"_s << QString::number(m_options.dropAfterBytes);
         if (m_options.dripIntervalMs > 0)
             arguments << u"--drip"_s << QString::number(m_options.dripIntervalMs);
         if (m_options.throttleBytesPerSecond > 0)

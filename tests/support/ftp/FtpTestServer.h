@@ -19,6 +19,7 @@ public:
     enum class Mode {
         Ftp,    // a normal FTP server
         Silent, // accepts TCP connections and never answers
+        Busy,   // greets every connection with "421 Too many connections." and closes it
     };
 
     struct Options
@@ -30,7 +31,9 @@ public:
         bool leakyAuth = false;            // a refused login echoes the password in its reply
         bool leakyAuthUpperCase = false;   // ... echoes it in upper case
         qint64 throttleBytesPerSecond = 0; // > 0: data transfers send no faster than this
-        int dripIntervalMs = 0; // > 0: data transfers send 4096 bytes, pause this long, ...
+        int dripIntervalMs = 0;     // > 0: data transfers send 4096 bytes, pause this long, ...
+        bool refuseCwd = false;     // CWD is answered with 421 and the connection closed
+        qint64 dropAfterBytes = -1; // >= 0: the server ends once a transfer sent this many bytes
     };
 
     FtpTestServer();

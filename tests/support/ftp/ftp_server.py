@@ -6,6 +6,7 @@ Prints the port on stdout once it accepts connections, then serves until killed.
 Modes:
   ftp     pyftpdlib serving --root to one user (read and list rights only).
   silent  accepts TCP connections and never sends a byte (no greeting).
+  busy    greets every connection with "421 Too many connections." and closes it.
 
 Test hooks of the ftp mode:
   --command-log FILE    every command received, one per line ("RETR a.log"),
@@ -21,6 +22,10 @@ Test hooks of the ftp mode:
   --throttle BYTES      data transfers send at most this many bytes a second.
   --drip MS             data transfers send one piece of at most 4096 bytes, then
                         pause MS milliseconds, and so on.
+  --refuse-cwd          CWD is answered "421 Too many connections." and the control
+                        connection closed.
+  --drop-after BYTES    the server ends (as in a crash) once a data transfer has
+                        sent this many bytes: every connection closes, no reply.
 """
 
 import argparse
@@ -36,7 +41,7 @@ from pyftpdlib.servers import FTPServer
 
 def parse_arguments():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--mode", choices=("ftp", "silent"), default="ftp")
+    parser.add_argument("--mode", choices=("ftp", "silent", "busy"), default="ftp")
     parser.add_argument("--root")
     parser.add_argument("--user", default="viewer")
     parser.add_argument("--password", default="")
@@ -47,6 +52,8 @@ def parse_arguments():
     parser.add_argument("--leaky-auth-upper", action="store_true")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--drip", type=int, default=0)
+    parser.add_argument("--refuse-cwd", action="store_true")
+    parser.add_argument("--drop-after", type=int, default=-1)
     return parser.parse_args()
 
 
@@ -65,6 +72,18 @@ def serve_silent():
     while True:
         connection, _ = listener.accept()
         held.append(connection)  # kept open, never answered
+
+
+def serve_busy():
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    announce(listener.getsockname()[1])
+    while True:
+        connection, _ = listener.accept()
+        connection.sendall(b"421 Too many connections.\r\n")
+        connection.close()
 
 
 def make_leaky_authorizer(upper):
@@ -145,6 +164,25 @@ def make_dripping_dtp(interval_ms):
     return DrippingDTPHandler
 
 
+def make_dropping_dtp(limit):
+    class DroppingDTPHandler(DTPHandler):
+        def __init__(self, sock, cmd_channel):
+            super().__init__(sock, cmd_channel)
+            self._sent = 0
+
+        def use_sendfile(self):
+            return False
+
+        def send(self, data):
+            sent = super().send(data[: max(0, limit - self._sent)])
+            self._sent += sent
+            if self._sent >= limit:
+                os._exit(0)  # every socket closes with the process, nothing more is said
+            return sent
+
+    return DroppingDTPHandler
+
+
 def make_handler(args):
     class TestFTPHandler(FTPHandler):
         auth_failed_timeout = 0.05  # answer a wrong password at once
@@ -155,6 +193,13 @@ def make_handler(args):
                 with open(args.command_log, "a", encoding="utf-8", errors="replace") as log:
                     log.write(shown + "\n")
             super().pre_process_command(line, cmd, arg)
+
+        def ftp_CWD(self, path):
+            if args.refuse_cwd:
+                self.respond("421 Too many connections.")
+                self.close_when_done()
+                return None
+            return super().ftp_CWD(path)
 
         def ftp_NLST(self, path):
             if not args.listing_order or not os.path.exists(args.listing_order):
@@ -179,7 +224,9 @@ def make_handler(args):
     authorizer.add_user(args.user, args.password, args.root, perm="elr")
     TestFTPHandler.authorizer = authorizer
     TestFTPHandler.passive_ports = None
-    if args.stall_after >= 0:
+    if args.drop_after >= 0:
+        TestFTPHandler.dtp_handler = make_dropping_dtp(args.drop_after)
+    elif args.stall_after >= 0:
         TestFTPHandler.dtp_handler = make_stalling_dtp(args.stall_after)
     elif args.drip > 0:
         TestFTPHandler.dtp_handler = make_dripping_dtp(args.drip)
@@ -202,6 +249,8 @@ def main():
     args = parse_arguments()
     if args.mode == "silent":
         serve_silent()
+    elif args.mode == "busy":
+        serve_busy()
     else:
         serve_ftp(args)
 
