@@ -7,11 +7,38 @@
 #include "server/FtpWait.h"
 #include "server/ServerError.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmorant {
 
 using namespace Qt::StringLiterals;
+
+// One public operation at a time: a second one, asked from a pump meanwhile, is refused, and a
+// disconnect asked from a pump is carried out when the operation ends.
+class FtpClient::BusyScope
+{
+public:
+    explicit BusyScope(FtpClient &client) : m_client(client)
+    {
+        if (client.m_busy) {
+            throw ServerError(u"로그 서버 %1 에 대한 작업이 이미 진행 중입니다."_s.arg(
+                client.m_settings.address()));
+        }
+        client.m_busy = true;
+    }
+    ~BusyScope()
+    {
+        m_client.m_busy = false;
+        if (std::exchange(m_client.m_disconnectPending, false))
+            m_client.disconnect();
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    FtpClient &m_client;
+};
 
 FtpClient::FtpClient(ServerSettings settings, FtpCallbacks callbacks, FtpTimeouts timeouts)
     : m_settings(std::move(settings)), m_callbacks(std::move(callbacks)), m_timeouts(timeouts)
@@ -30,8 +57,10 @@ Clock &FtpClient::clock() const
 
 void FtpClient::connect()
 {
-    if (!isConnected())
-        run(FtpOperation::Login);
+    if (isConnected())
+        return;
+    BusyScope busy(*this);
+    run(FtpOperation::Login);
 }
 
 bool FtpClient::isConnected() const
@@ -62,7 +91,8 @@ void FtpClient::disconnect() noexcept
 
 QStringList FtpClient::listNames()
 {
-    const QByteArray bytes = run(FtpOperation::List);
+    BusyScope busy(*this);
+    const QByteArray bytes = run(FtpOperation::List, {}, maxListingBytes).bytes;
     QStringList names;
     for (QByteArray &line : bytes.split('\n')) {
         if (line.endsWith('\r'))
@@ -76,34 +106,34 @@ QStringList FtpClient::listNames()
 QByteArray FtpClient::fetch(const QString &name)
 {
     checkLogFileName(name);
-    return run(FtpOperation::Fetch, name);
+    BusyScope busy(*this);
+    const qint64 limit = m_settings.maxFetchBytes();
+    const qint64 announced = run(FtpOperation::FileSize, name).sizeFromServer;
+    if (announced > limit) {
+        throw ServerError(fetchSizeOverLimitMessage(m_settings.address(), name, announced,
+                                                    m_settings.maxFetchMb));
+    }
+    Transfer fetched = run(FtpOperation::Fetch, name, limit, announced);
+    // A day log only grows: fewer bytes than either announcement means bytes were lost.
+    const qint64 promised = std::max(announced, fetched.sizeFromServer);
+    if (fetched.bytes.size() < promised) {
+        throw ServerError(
+            shortFetchMessage(m_settings.address(), name, fetched.bytes.size(), promised));
+    }
+    return std::move(fetched.bytes);
 }
 
-QByteArray FtpClient::run(FtpOperation operation, const QString &name)
+FtpClient::Transfer FtpClient::run(FtpOperation operation, const QString &name, qint64 limit,
+                                   qint64 sizeHint)
 {
-    if (m_busy)
-        throw ServerError(
-            u"로그 서버 %1 에 대한 작업이 이미 진행 중입니다."_s.arg(m_settings.address()));
     checkConnectionValues(m_settings);
     const QByteArray url = operationUrl(m_settings, operation, name);
-
-    m_busy = true;
-    struct BusyReset
-    {
-        FtpClient &client;
-        ~BusyReset()
-        {
-            client.m_busy = false;
-            if (std::exchange(client.m_disconnectPending, false))
-                client.disconnect();
-        }
-    } busyReset{*this};
 
     const bool reusingLogin = isConnected();
     if (!m_session)
         m_session = std::make_unique<FtpSession>(m_settings, m_timeouts, clock());
     FtpSession &session = *m_session;
-    session.prepare(url, operation, reusingLogin);
+    session.prepare(url, operation, reusingLogin, TransferBounds{limit, sizeHint});
     session.attach();
 
     WaitEnd end = WaitEnd::Done;
@@ -120,7 +150,7 @@ QByteArray FtpClient::run(FtpOperation operation, const QString &name)
         session.detach();
     if (code == CURLE_OK) {
         session.markLoggedIn();
-        return session.takeReceived();
+        return Transfer{session.takeReceived(), session.sizeFromServer()};
     }
 
     FtpFailure failure;
@@ -136,6 +166,8 @@ QByteArray FtpClient::run(FtpOperation operation, const QString &name)
     failure.errorReply = session.errorReply();
     failure.detail = session.errorDetail(code);
     failure.received = session.receivedBytes();
+    failure.limitBytes = limit;
+    failure.limitMb = m_settings.maxFetchMb;
     failure.connectTimeout = m_timeouts.connect;
     failure.stallTimeout = m_timeouts.stall;
     session.takeReceived(); // a failed transfer's partial bytes are not kept

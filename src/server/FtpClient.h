@@ -38,19 +38,31 @@ public:
     // pump during an operation, it takes effect when that operation returns.
     void disconnect() noexcept;
 
-    // NLST of the log folder: the names as the server sends them, in its order.
+    // NLST of the log folder: the names as the server sends them, in its order. A listing
+    // over maxListingBytes ends with an error.
     QStringList listNames();
     // RETR of one file of the log folder in binary mode (TYPE I): every byte as
-    // stored. A name that is empty or holds CR, LF, NUL or '/' is refused before
-    // anything is sent.
+    // stored, up to the server's end of transfer. A name that is empty or holds CR, LF,
+    // NUL or '/' is refused before anything is sent. The size is asked first (SIZE): one
+    // over the settings' fetch limit is refused before the transfer, and a transfer that
+    // brings fewer bytes than the server announced, or more than the limit, is an error.
     QByteArray fetch(const QString &name);
 
     const ServerSettings &settings() const { return m_settings; }
 
     static constexpr std::chrono::milliseconds logoutWait{2000};
+    static constexpr qint64 maxListingBytes = 64LL * 1024 * 1024;
 
 private:
-    QByteArray run(FtpOperation operation, const QString &name = {});
+    class BusyScope;
+    struct Transfer
+    {
+        QByteArray bytes;
+        qint64 sizeFromServer = -1; // what the server announced, -1 for nothing
+    };
+    // One transfer, within a BusyScope.
+    Transfer run(FtpOperation operation, const QString &name = {}, qint64 limit = -1,
+                 qint64 sizeHint = -1);
     Clock &clock() const;
 
     ServerSettings m_settings;

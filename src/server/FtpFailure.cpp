@@ -53,6 +53,7 @@ bool connectionLost(CURLcode code)
 QString lostMessage(const FtpFailure &f)
 {
     switch (f.operation) {
+    case FtpOperation::FileSize:
     case FtpOperation::Fetch:
         return u"로그 서버 %1 에서 로그 파일 \"%2\" 을(를) 받는 중 연결이 끊겼습니다 "
                u"(%3 바이트 받음)."_s.arg(f.address, printableName(f.name))
@@ -66,7 +67,42 @@ QString lostMessage(const FtpFailure &f)
     return u"로그 서버 %1 에 접속하는 중 연결이 끊겼습니다."_s.arg(f.address);
 }
 
+constexpr double MiB = 1024.0 * 1024.0;
+
+QString overLimitMessage(const FtpFailure &f)
+{
+    if (f.operation == FtpOperation::List) {
+        return u"로그 서버 %1 의 로그 폴더 %2 목록이 한도 %3 MB 를 넘어 받기를 멈췄습니다."_s
+            .arg(f.address, printableName(f.folder))
+            .arg(static_cast<double>(f.limitBytes) / MiB);
+    }
+    return u"로그 서버 %1 의 로그 파일 \"%2\" 이(가) 받기 한도 %3 MB 를 넘어 받기를 "
+           u"멈췄습니다. 한도는 서버 설정 파일의 max_fetch_mb 로 바꿀 수 있습니다."_s
+               .arg(f.address, printableName(f.name))
+               .arg(f.limitMb);
+}
+
 } // namespace
+
+QString fetchSizeOverLimitMessage(const QString &address, const QString &name, qint64 announced,
+                                  int limitMb)
+{
+    return u"로그 서버 %1 의 로그 파일 \"%2\" 은(는) 크기가 %3 MB 로 받기 한도 %4 MB 를 넘어 "
+           u"받지 않았습니다. 한도는 서버 설정 파일의 max_fetch_mb 로 바꿀 수 있습니다."_s
+               .arg(address, printableName(name))
+               .arg(QString::number(static_cast<double>(announced) / MiB, 'f', 1))
+               .arg(limitMb);
+}
+
+QString shortFetchMessage(const QString &address, const QString &name, qint64 received,
+                          qint64 announced)
+{
+    return u"로그 서버 %1 에서 받은 로그 파일 \"%2\" 이(가) 서버가 알린 크기보다 짧아 쓰지 "
+           u"않습니다 (%3 바이트 받음, 서버가 알린 크기 %4 바이트). 전송이 중간에 끊긴 것으로 "
+           u"보입니다."_s.arg(address, printableName(name))
+               .arg(received)
+               .arg(announced);
+}
 
 QString ftpFailureMessage(const FtpFailure &f)
 {
@@ -95,6 +131,8 @@ QString ftpFailureMessage(const FtpFailure &f)
         return withReply(u"로그 서버 %1 에 로그인할 수 없습니다. 사용자 이름과 비밀번호를 "
                          u"확인해 주세요."_s.arg(server),
                          f);
+    case CURLE_FILESIZE_EXCEEDED:
+        return overLimitMessage(f);
     case CURLE_OUT_OF_MEMORY:
         return u"로그 서버 %1 에서 받은 데이터를 담을 메모리가 부족합니다."_s.arg(server);
     case CURLE_WEIRD_SERVER_REPLY:
@@ -115,7 +153,7 @@ QString ftpFailureMessage(const FtpFailure &f)
                              server, printableName(f.folder)),
                          f);
     }
-    if (f.operation == FtpOperation::Fetch &&
+    if ((f.operation == FtpOperation::Fetch || f.operation == FtpOperation::FileSize) &&
         (f.code == CURLE_REMOTE_FILE_NOT_FOUND || sentAny(f, {u"SIZE", u"RETR"}))) {
         return withReply(u"로그 서버 %1 에서 로그 파일 \"%2\" 을(를) 받을 수 없습니다."_s.arg(
                              server, printableName(f.name)),

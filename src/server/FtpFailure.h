@@ -24,6 +24,8 @@ struct FtpFailure
     QString errorReply;    // the last reply with a 4xx/5xx code, as a message may show it
     QString detail;        // libcurl's text, passwords removed: for standard error only
     qint64 received = 0;
+    qint64 limitBytes = -1; // the transfer's limit, when it had one
+    int limitMb = 0;        // the fetch limit of the settings
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds stallTimeout{0};
 };
@@ -34,5 +36,13 @@ QString ftpFailureMessage(const FtpFailure &failure);
 
 // The error to throw: that message, with libcurl's text as its detail.
 ServerError ftpFailureError(const FtpFailure &failure);
+
+// A day log whose announced size is over the fetch limit (in MiB), refused before its transfer.
+QString fetchSizeOverLimitMessage(const QString &address, const QString &name, qint64 announced,
+                                  int limitMb);
+
+// A transfer that ended normally with fewer bytes than the server announced.
+QString shortFetchMessage(const QString &address, const QString &name, qint64 received,
+                          qint64 announced);
 
 } // namespace velmorant

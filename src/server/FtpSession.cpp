@@ -103,6 +103,24 @@ private:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
+// The "(N bytes)" by which a 150 or 125 reply may announce the size of the coming transfer.
+qint64 sizeInOpeningReply(QByteArrayView line)
+{
+    if (!line.startsWith("150") && !line.startsWith("125"))
+        return -1;
+    const qsizetype bytes = line.toByteArray().toLower().lastIndexOf(" bytes");
+    if (bytes < 0)
+        return -1;
+    qsizetype start = bytes;
+    while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9')
+        --start;
+    if (start == bytes || start == 0 || line[start - 1] != '(')
+        return -1;
+    bool ok = false;
+    const qint64 size = line.sliced(start, bytes - start).toLongLong(&ok);
+    return ok ? size : -1;
+}
+
 } // namespace
 
 FtpSession::FtpSession(const ServerSettings &settings, const FtpTimeouts &timeouts, Clock &clock)
@@ -130,16 +148,27 @@ FtpSession::~FtpSession()
         curl_multi_remove_handle(m_multi.get(), m_easy.get());
 }
 
-void FtpSession::prepare(const QByteArray &url, FtpOperation operation, bool reusingLogin)
+void FtpSession::prepare(const QByteArray &url, FtpOperation operation, bool reusingLogin,
+                         TransferBounds bounds)
 {
     detach();
     m_url = url;
-    curl_easy_setopt(m_easy.get(), CURLOPT_URL, m_url.constData());
-    curl_easy_setopt(m_easy.get(), CURLOPT_NOBODY, operation == FtpOperation::Login ? 1L : 0L);
-    curl_easy_setopt(m_easy.get(), CURLOPT_DIRLISTONLY, operation == FtpOperation::List ? 1L : 0L);
+    CURL *easy = m_easy.get();
+    curl_easy_setopt(easy, CURLOPT_URL, m_url.constData());
+    const bool noBody = operation == FtpOperation::Login || operation == FtpOperation::FileSize;
+    curl_easy_setopt(easy, CURLOPT_NOBODY, noBody ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, operation == FtpOperation::List ? 1L : 0L);
+    // A size known beforehand would make libcurl stop there; a day log still being written
+    // has grown since, and the rest of it counts.
+    curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH,
+                     operation == FtpOperation::Fetch ? 1L : 0L);
     m_received.take();
+    m_bounds = bounds;
+    m_sizeInReply = -1;
     m_reserved = false;
     m_outOfMemory = false;
+    m_overLimit = false;
+    m_noBody = noBody;
     m_lastCommand.clear();
     m_errorReply.clear();
     m_lastReplyCode = 0;
@@ -188,6 +217,13 @@ std::optional<qint64> FtpSession::lastActivityMs() const
 
 qint64 FtpSession::announcedBytes() const
 {
+    return m_bounds.sizeHint >= 0 ? m_bounds.sizeHint : sizeFromServer();
+}
+
+qint64 FtpSession::sizeFromServer() const
+{
+    if (m_sizeInReply >= 0)
+        return m_sizeInReply;
     curl_off_t size = -1;
     if (curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK)
         return -1;
@@ -198,8 +234,11 @@ CURLcode FtpSession::result()
 {
     int left = 0;
     while (CURLMsg *message = curl_multi_info_read(m_multi.get(), &left)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy.get())
-            return m_outOfMemory ? CURLE_OUT_OF_MEMORY : message->data.result;
+        if (message->msg != CURLMSG_DONE || message->easy_handle != m_easy.get())
+            continue;
+        if (m_overLimit)
+            return CURLE_FILESIZE_EXCEEDED;
+        return m_outOfMemory ? CURLE_OUT_OF_MEMORY : message->data.result;
     }
     return CURLE_OK;
 }
@@ -286,10 +325,19 @@ size_t FtpSession::onData(char *data, size_t, size_t size, void *self)
 
 size_t FtpSession::receive(const char *data, size_t size)
 {
+    if (m_noBody)
+        return size; // libcurl's "Content-Length:" lines of a request without a body
+    if (m_bounds.limit >= 0 && m_received.size() + static_cast<qint64>(size) > m_bounds.limit) {
+        m_overLimit = true;
+        return 0; // fewer bytes than offered: libcurl ends the transfer
+    }
     try {
         if (!m_reserved) {
             m_reserved = true;
-            m_received.reserve(announcedBytes()); // known from SIZE or the 150 reply
+            qint64 hint = announcedBytes();
+            if (m_bounds.limit >= 0)
+                hint = std::min(hint, m_bounds.limit);
+            m_received.reserve(hint);
         }
         m_received.append(data, static_cast<qsizetype>(size));
         return size;
@@ -330,6 +378,8 @@ void FtpSession::observe(curl_infotype type, QByteArrayView bytes)
 
 void FtpSession::noteReply(QByteArrayView line)
 {
+    if (const qint64 size = sizeInOpeningReply(line); size >= 0)
+        m_sizeInReply = size;
     // "421 ..." or the last line of a multi-line reply; "421-..." lines only continue it.
     if (line.size() >= 4 && line[3] != '-') {
         bool ok = false;

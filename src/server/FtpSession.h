@@ -22,6 +22,13 @@ namespace velmorant {
 class Clock;
 struct FtpLogin;
 
+// The bounds of one transfer.
+struct TransferBounds
+{
+    qint64 limit = -1;    // the most bytes it may bring; negative: no bound
+    qint64 sizeHint = -1; // the size announced beforehand, for reserving memory and progress
+};
+
 class FtpSession final : public FtpWaitable
 {
 public:
@@ -33,8 +40,10 @@ public:
     FtpSession(const FtpSession &) = delete;
     FtpSession &operator=(const FtpSession &) = delete;
 
-    // Sets up one transfer on the kept handles, reusing the logged-in connection if any.
-    void prepare(const QByteArray &url, FtpOperation operation, bool reusingLogin);
+    // Sets up one transfer on the kept handles, reusing the logged-in connection if any. A
+    // fetch reads to the server's end of transfer, whatever size was announced before.
+    void prepare(const QByteArray &url, FtpOperation operation, bool reusingLogin,
+                 TransferBounds bounds = {});
     // Starts the prepared transfer. Throws ServerError.
     void attach();
     // Removes the transfer; one still under way is abandoned and its connection closed.
@@ -45,11 +54,16 @@ public:
     bool step() override;
     // Watched for silence only after the login.
     std::optional<qint64> lastActivityMs() const override;
-    qint64 receivedBytes() const override { return m_received.size(); }
+    // Nothing for a transfer without a body (its "Content-Length" lines are not data).
+    qint64 receivedBytes() const override { return m_noBody ? -1 : m_received.size(); }
     qint64 announcedBytes() const override;
 
-    // How the transfer ended, once step() has returned false.
+    // How the transfer ended, once step() has returned false. CURLE_FILESIZE_EXCEEDED: the
+    // transfer was ended at its limit.
     CURLcode result();
+    // The size the server announced: its answer to SIZE, or the "(N bytes)" of its reply
+    // opening a transfer; -1 when it said none.
+    qint64 sizeFromServer() const;
     QByteArray takeReceived() { return m_received.take(); }
 
     // True with a control connection that is logged in and still usable.
@@ -88,8 +102,12 @@ private:
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
 
     ReceiveBuffer m_received;
+    TransferBounds m_bounds;
+    qint64 m_sizeInReply = -1; // "(N bytes)" of a 150 or 125 reply
     bool m_reserved = false;
     bool m_outOfMemory = false;
+    bool m_overLimit = false;
+    bool m_noBody = false; // a login or a SIZE: whatever libcurl writes is dropped
     bool m_loggedIn = false;
     qint64 m_lastActivityMs = 0;
     QString m_lastCommand;

@@ -196,6 +196,7 @@ QByteArray operationUrl(const ServerSettings &settings, FtpOperation operation, 
         return serverRootUrl(settings);
     case FtpOperation::List:
         return logFolderUrl(settings);
+    case FtpOperation::FileSize:
     case FtpOperation::Fetch:
         return logFileUrl(settings, name);
     }

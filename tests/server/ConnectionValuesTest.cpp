@@ -61,8 +61,8 @@ TEST(ConnectionValuesTest, RefusesWhatWouldBreakTheUrlOrTheCommands)
 
 TEST(ConnectionValuesTest, RefusesAPortWrittenIntoTheHost)
 {
-    for (const QString &host : {u"127.0.0.1:2121"_s, u"log-server.example.kr:21"_s,
-                                u"[::1]:2121"_s, u"[fe80::1]:21"_s}) {
+    for (const QString &host :
+         {u"127.0.0.1:2121"_s, u"log-server.example.kr:21"_s, u"[::1]:2121"_s, u"[fe80::1]:21"_s}) {
         SCOPED_TRACE(host.toStdString());
         try {
             checkConnectionValues(withHost(host));

@@ -100,6 +100,20 @@ void FtpTestServer::start()
             arguments << u"--refuse-cwd"_s;
         if (m_options.dropAfterBytes >= 0)
             arguments << u"--drop-after"_s << QString::number(m_options.dropAfterBytes);
+        if (m_options.growOnSizeBytes > 0)
+            arguments << u"--grow-on-size"_s << QString::number(m_options.growOnSizeBytes);
+        if (m_options.shortByBytes > 0)
+            arguments << u"--short-by"_s << QString::number(m_options.shortByBytes);
+        if (m_options.announceSizeIn150)
+            arguments << u"--announce-150"_s;
+        if (m_options.noSize)
+            arguments << u"--no-size"_s;
+        if (m_options.fakeSize >= 0)
+            arguments << u"--fake-size"_s << QString::number(m_options.fakeSize);
+        if (m_options.endlessListing)
+            arguments << u"--endless-nlst"_s;
+        if (m_options.endlessFetch)
+            arguments << u"--endless-retr"_s;
         if (m_options.dripIntervalMs > 0)
             arguments << u"--drip"_s << QString::number(m_options.dripIntervalMs);
         if (m_options.throttleBytesPerSecond > 0)

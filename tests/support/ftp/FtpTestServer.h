@@ -34,6 +34,13 @@ public:
         int dripIntervalMs = 0;     // > 0: data transfers send 4096 bytes, pause this long, ...
         bool refuseCwd = false;     // CWD is answered with 421 and the connection closed
         qint64 dropAfterBytes = -1; // >= 0: the server ends once a transfer sent this many bytes
+        qint64 growOnSizeBytes = 0; // > 0: after answering SIZE the file grows by this many bytes
+        qint64 shortByBytes = 0;    // > 0: RETR leaves out the file's last bytes, ends with 226
+        bool announceSizeIn150 = false; // the 150 reply of RETR says "(N bytes)"
+        bool noSize = false;            // SIZE is not implemented (502)
+        qint64 fakeSize = -1;           // >= 0: SIZE answers this, whatever the file
+        bool endlessListing = false;    // NLST sends names without end
+        bool endlessFetch = false;      // RETR sends bytes without end
     };
 
     FtpTestServer();

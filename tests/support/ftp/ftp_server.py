@@ -26,6 +26,15 @@ Test hooks of the ftp mode:
                         connection closed.
   --drop-after BYTES    the server ends (as in a crash) once a data transfer has
                         sent this many bytes: every connection closes, no reply.
+  --grow-on-size BYTES  after answering SIZE, the file grows by this many bytes
+                        ("g"), as a day log that is still being written.
+  --short-by BYTES      RETR sends all but the last BYTES of the file and ends the
+                        transfer normally (226).
+  --announce-150        the 150 reply of RETR names the file's size ("(N bytes)").
+  --no-size             SIZE is answered "502 Command not implemented.".
+  --fake-size BYTES     SIZE is answered with this size, whatever the file.
+  --endless-nlst        NLST sends names without end.
+  --endless-retr        RETR sends bytes without end.
 """
 
 import argparse
@@ -35,7 +44,8 @@ import socket
 import sys
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import (BufferedIteratorProducer, DTPHandler, FTPHandler,
+                                ThrottledDTPHandler)
 from pyftpdlib.servers import FTPServer
 
 
@@ -54,6 +64,13 @@ def parse_arguments():
     parser.add_argument("--drip", type=int, default=0)
     parser.add_argument("--refuse-cwd", action="store_true")
     parser.add_argument("--drop-after", type=int, default=-1)
+    parser.add_argument("--grow-on-size", type=int, default=0)
+    parser.add_argument("--short-by", type=int, default=0)
+    parser.add_argument("--announce-150", action="store_true")
+    parser.add_argument("--no-size", action="store_true")
+    parser.add_argument("--fake-size", type=int, default=-1)
+    parser.add_argument("--endless-nlst", action="store_true")
+    parser.add_argument("--endless-retr", action="store_true")
     return parser.parse_args()
 
 
@@ -183,6 +200,11 @@ def make_dropping_dtp(limit):
     return DroppingDTPHandler
 
 
+def endless(piece):
+    while True:
+        yield piece
+
+
 def make_handler(args):
     class TestFTPHandler(FTPHandler):
         auth_failed_timeout = 0.05  # answer a wrong password at once
@@ -194,6 +216,47 @@ def make_handler(args):
                     log.write(shown + "\n")
             super().pre_process_command(line, cmd, arg)
 
+        _announced = None
+
+        def respond(self, resp, logfun=None):
+            if self._announced is not None and resp[:4] in ("150 ", "125 "):
+                resp = "%s (%d bytes)." % (resp.rstrip("."), self._announced)
+                self._announced = None
+            if logfun is None:
+                return super().respond(resp)
+            return super().respond(resp, logfun)
+
+        def ftp_SIZE(self, path):
+            if args.no_size:
+                self.respond("502 Command not implemented.")
+                return None
+            if args.fake_size >= 0:
+                self.respond("213 %d" % args.fake_size)
+                return None
+            result = super().ftp_SIZE(path)
+            if args.grow_on_size > 0 and os.path.isfile(path):
+                with open(path, "ab") as grown:
+                    grown.write(b"g" * args.grow_on_size)
+            return result
+
+        def ftp_RETR(self, file):
+            if args.endless_retr:
+                producer = BufferedIteratorProducer(endless(b"x" * 65536))
+                self.push_dtp_data(producer, isproducer=True, cmd="RETR")
+                return file
+            if not (args.short_by or args.announce_150):
+                return super().ftp_RETR(file)
+            try:
+                with open(file, "rb") as source:
+                    data = source.read()
+            except OSError as err:
+                self.respond("550 %s." % err.strerror)
+                return None
+            if args.announce_150:
+                self._announced = len(data)
+            self.push_dtp_data(data[: max(0, len(data) - args.short_by)], cmd="RETR")
+            return file
+
         def ftp_CWD(self, path):
             if args.refuse_cwd:
                 self.respond("421 Too many connections.")
@@ -202,6 +265,11 @@ def make_handler(args):
             return super().ftp_CWD(path)
 
         def ftp_NLST(self, path):
+            if args.endless_nlst:
+                names = endless(b"".join(b"%08d.log\r\n" % i for i in range(4096)))
+                producer = BufferedIteratorProducer(names)
+                self.push_dtp_data(producer, isproducer=True, cmd="NLST")
+                return path
             if not args.listing_order or not os.path.exists(args.listing_order):
                 return super().ftp_NLST(path)
             try:
