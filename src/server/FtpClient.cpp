@@ -5,6 +5,7 @@
 #include "server/FtpSession.h"
 #include "server/FtpUrl.h"
 #include "server/FtpWait.h"
+#include "server/NameListing.h"
 #include "server/ServerError.h"
 
 #include <algorithm>
@@ -92,15 +93,7 @@ void FtpClient::disconnect() noexcept
 QStringList FtpClient::listNames()
 {
     BusyScope busy(*this);
-    const QByteArray bytes = run(FtpOperation::List, {}, maxListingBytes).bytes;
-    QStringList names;
-    for (QByteArray &line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            names.append(QString::fromUtf8(line));
-    }
-    return names;
+    return namesOfListing(run(FtpOperation::List, {}, maxListingBytes).bytes);
 }
 
 QByteArray FtpClient::fetch(const QString &name)

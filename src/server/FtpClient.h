@@ -38,8 +38,8 @@ public:
     // pump during an operation, it takes effect when that operation returns.
     void disconnect() noexcept;
 
-    // NLST of the log folder: the names as the server sends them, in its order. A listing
-    // over maxListingBytes ends with an error.
+    // NLST of the log folder: the names as the server sends them, in its order, without "."
+    // and ".." (namesOfListing). A listing over maxListingBytes ends with an error.
     QStringList listNames();
     // RETR of one file of the log folder in binary mode (TYPE I): every byte as
     // stored, up to the server's end of transfer. A name that is empty or holds CR, LF,

@@ -42,6 +42,19 @@ TEST_F(FtpClientTest, ListsEveryNameInTheOrderTheServerSendsIt)
     EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), order);
 }
 
+TEST(FtpClientListingTest, LeavesOutTheFolderEntriesDotAndDotDot)
+{
+    FtpTestServer::Options options;
+    options.listingWithDots = true; // "." and ".." first, as some servers send them
+    FtpTestServer server(options);
+    const QStringList names{u"..b.log"_s, u".hidden"_s, u"a.log"_s, u"..."_s};
+    for (const QString &name : names)
+        server.writeLog(name, "x");
+    server.setListingOrder(names);
+
+    EXPECT_EQ(listLogNames(settingsFor(server), {}, shortTimeouts()), names);
+}
+
 TEST_F(FtpClientTest, ListsAnEmptyFolderAsNoNames)
 {
     EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), QStringList{});

@@ -112,6 +112,8 @@ void FtpTestServer::start()
             arguments << u"--fake-size"_s << QString::number(m_options.fakeSize);
         if (m_options.endlessListing)
             arguments << u"--endless-nlst"_s;
+        if (m_options.listingWithDots)
+            arguments << u"--nlst-dots"_s;
         if (m_options.endlessFetch)
             arguments << u"--endless-retr"_s;
         if (m_options.dripIntervalMs > 0)

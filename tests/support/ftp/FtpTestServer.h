@@ -40,6 +40,7 @@ public:
         bool noSize = false;            // SIZE is not implemented (502)
         qint64 fakeSize = -1;           // >= 0: SIZE answers this, whatever the file
         bool endlessListing = false;    // NLST sends names without end
+        bool listingWithDots = false;   // NLST sends "." and ".." first
         bool endlessFetch = false;      // RETR sends bytes without end
     };
 

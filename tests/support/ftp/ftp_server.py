@@ -34,6 +34,7 @@ Test hooks of the ftp mode:
   --no-size             SIZE is answered "502 Command not implemented.".
   --fake-size BYTES     SIZE is answered with this size, whatever the file.
   --endless-nlst        NLST sends names without end.
+  --nlst-dots           NLST sends "." and ".." first, as some servers do.
   --endless-retr        RETR sends bytes without end.
 """
 
@@ -70,6 +71,7 @@ def parse_arguments():
     parser.add_argument("--no-size", action="store_true")
     parser.add_argument("--fake-size", type=int, default=-1)
     parser.add_argument("--endless-nlst", action="store_true")
+    parser.add_argument("--nlst-dots", action="store_true")
     parser.add_argument("--endless-retr", action="store_true")
     return parser.parse_args()
 
@@ -270,17 +272,22 @@ def make_handler(args):
                 producer = BufferedIteratorProducer(names)
                 self.push_dtp_data(producer, isproducer=True, cmd="NLST")
                 return path
-            if not args.listing_order or not os.path.exists(args.listing_order):
+            if not args.nlst_dots and (
+                    not args.listing_order or not os.path.exists(args.listing_order)):
                 return super().ftp_NLST(path)
             try:
                 present = set(self.run_as_current_user(self.fs.listdir, path))
             except OSError as err:
                 self.respond("550 %s." % err.strerror)
                 return None
-            with open(args.listing_order, encoding="utf-8") as order_file:
-                wanted = [name for name in order_file.read().split("\n") if name]
+            wanted = []
+            if args.listing_order and os.path.exists(args.listing_order):
+                with open(args.listing_order, encoding="utf-8") as order_file:
+                    wanted = [name for name in order_file.read().split("\n") if name]
             listing = [name for name in wanted if name in present]
             listing += sorted(present - set(listing))
+            if args.nlst_dots:
+                listing = [".", ".."] + listing
             data = "".join(name + "\r\n" for name in listing)
             self.push_dtp_data(data.encode("utf8", self.unicode_errors), cmd="NLST")
             return path
