@@ -385,6 +385,49 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"../velmorant_log/a.log"_s}}),
     [](const ::testing::TestParamInfo<RefusedCase> &info) { return info.param.label; });
 
+// ---- Output that cannot be written: status 1, as for the CSV
+
+struct UnwritableCase
+{
+    const char *label;
+    QStringList arguments;
+    const char *redirection; // of the shell: where standard output goes
+};
+
+void PrintTo(const UnwritableCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class UnwritableOutputTest : public ServerExportTest,
+                             public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+TEST_P(UnwritableOutputTest, EndsWithStatusOne)
+{
+    const UnwritableCase &c = GetParam();
+    server.writeLog(u"a.log"_s, "x\n");
+    writeSettings();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VELMORANT_VIEWER_CONFIG"_s, settingsPath());
+    const QString command = u"exec \"$0\" \"$@\" "_s + QString::fromLatin1(c.redirection);
+    const ProcessResult result =
+        run(u"/bin/sh"_s,
+            QStringList{u"-c"_s, command, QStringLiteral(VELMORANT_EXPORT_PATH)} + c.arguments,
+            environment);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(text(result.err).startsWith(u"velmorant-export: "_s)) << result.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwritableOutputTest,
+    ::testing::Values(UnwritableCase{"help_to_a_full_device", {u"--help"_s}, "> /dev/full"},
+                      UnwritableCase{"help_to_a_closed_output", {u"--help"_s}, ">&-"},
+                      UnwritableCase{"list_to_a_full_device", {u"--list"_s}, "> /dev/full"},
+                      UnwritableCase{"list_to_a_closed_output", {u"--list"_s}, ">&-"}),
+    [](const ::testing::TestParamInfo<UnwritableCase> &info) { return info.param.label; });
+
 TEST_F(ServerExportTest, HelpNamesTheSettingsFileInUse)
 {
     const ProcessResult result = tool({u"--help"_s});

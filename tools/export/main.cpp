@@ -154,7 +154,10 @@ int main(int argc, char **argv)
     }
     const ExportOptions &options = *parsed.options;
     if (options.help) {
-        std::fputs(ExportUsage().toUtf8().constData(), stdout);
+        if (!writeAll(ExportUsage().toUtf8())) {
+            printError(QStringLiteral("cannot write the output"));
+            return ExitLineFailed;
+        }
         return ExitDone;
     }
     if (options.list)
