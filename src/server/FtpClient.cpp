@@ -90,7 +90,7 @@ void FtpClient::disconnect() noexcept
     m_disconnectPending = false;
 }
 
-QStringList FtpClient::listNames()
+QList<DayLogName> FtpClient::listNames()
 {
     BusyScope busy(*this);
     return namesOfListing(run(FtpOperation::List, {}, maxListingBytes).bytes);
@@ -98,12 +98,17 @@ QStringList FtpClient::listNames()
 
 QByteArray FtpClient::fetch(const QString &name)
 {
+    return fetch(DayLogNameFromText(name));
+}
+
+QByteArray FtpClient::fetch(const DayLogName &name)
+{
     checkLogFileName(name);
     BusyScope busy(*this);
     const qint64 limit = m_settings.maxFetchBytes();
     const qint64 announced = run(FtpOperation::FileSize, name).sizeFromServer;
     if (announced > limit) {
-        throw ServerError(fetchSizeOverLimitMessage(m_settings.address(), name, announced,
+        throw ServerError(fetchSizeOverLimitMessage(m_settings.address(), name.shown, announced,
                                                     m_settings.maxFetchMb));
     }
     Transfer fetched = run(FtpOperation::Fetch, name, limit, announced);
@@ -111,12 +116,12 @@ QByteArray FtpClient::fetch(const QString &name)
     const qint64 promised = std::max(announced, fetched.sizeFromServer);
     if (fetched.bytes.size() < promised) {
         throw ServerError(
-            shortFetchMessage(m_settings.address(), name, fetched.bytes.size(), promised));
+            shortFetchMessage(m_settings.address(), name.shown, fetched.bytes.size(), promised));
     }
     return std::move(fetched.bytes);
 }
 
-FtpClient::Transfer FtpClient::run(FtpOperation operation, const QString &name, qint64 limit,
+FtpClient::Transfer FtpClient::run(FtpOperation operation, const DayLogName &name, qint64 limit,
                                    qint64 sizeHint)
 {
     checkConnectionValues(m_settings);
@@ -153,7 +158,7 @@ FtpClient::Transfer FtpClient::run(FtpOperation operation, const QString &name, 
     failure.loggedIn = session.loggedIn();
     failure.address = m_settings.address();
     failure.folder = m_settings.folder;
-    failure.name = name;
+    failure.name = name.shown;
     failure.lastCommand = session.lastCommand();
     failure.lastReplyCode = session.lastReplyCode();
     failure.errorReply = session.errorReply();
@@ -167,21 +172,27 @@ FtpClient::Transfer FtpClient::run(FtpOperation operation, const QString &name, 
     throw ftpFailureError(failure);
 }
 
-QStringList listLogNames(const ServerSettings &settings, const FtpCallbacks &callbacks,
-                         const FtpTimeouts &timeouts)
+QList<DayLogName> listLogNames(const ServerSettings &settings, const FtpCallbacks &callbacks,
+                               const FtpTimeouts &timeouts)
 {
     FtpClient client(settings, callbacks, timeouts);
     client.connect();
     return client.listNames();
 }
 
-QByteArray fetchLogBytes(const ServerSettings &settings, const QString &name,
+QByteArray fetchLogBytes(const ServerSettings &settings, const DayLogName &name,
                          const FtpCallbacks &callbacks, const FtpTimeouts &timeouts)
 {
     checkLogFileName(name); // before connecting: nothing at all reaches the server
     FtpClient client(settings, callbacks, timeouts);
     client.connect();
     return client.fetch(name);
+}
+
+QByteArray fetchLogBytes(const ServerSettings &settings, const QString &name,
+                         const FtpCallbacks &callbacks, const FtpTimeouts &timeouts)
+{
+    return fetchLogBytes(settings, DayLogNameFromText(name), callbacks, timeouts);
 }
 
 } // namespace velmorant

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "daylog/DayLogNames.h"
 #include "server/FtpCallbacks.h"
 #include "server/FtpOperation.h"
 #include "server/ServerSettings.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <chrono>
 #include <memory>
 
@@ -39,13 +39,16 @@ public:
     void disconnect() noexcept;
 
     // NLST of the log folder: the names as the server sends them, in its order, without "."
-    // and ".." (namesOfListing). A listing over maxListingBytes ends with an error.
-    QStringList listNames();
+    // and ".." (namesOfListing), each with its bytes and its text. A listing over
+    // maxListingBytes ends with an error.
+    QList<DayLogName> listNames();
     // RETR of one file of the log folder in binary mode (TYPE I): every byte as
     // stored, up to the server's end of transfer. A name that is empty or holds CR, LF,
     // NUL or '/' is refused before anything is sent. The size is asked first (SIZE): one
     // over the settings' fetch limit is refused before the transfer, and a transfer that
     // brings fewer bytes than the server announced, or more than the limit, is an error.
+    QByteArray fetch(const DayLogName &name);
+    // A name given as text is asked for by its UTF-8 bytes.
     QByteArray fetch(const QString &name);
 
     const ServerSettings &settings() const { return m_settings; }
@@ -61,7 +64,7 @@ private:
         qint64 sizeFromServer = -1; // what the server announced, -1 for nothing
     };
     // One transfer, within a BusyScope.
-    Transfer run(FtpOperation operation, const QString &name = {}, qint64 limit = -1,
+    Transfer run(FtpOperation operation, const DayLogName &name = {}, qint64 limit = -1,
                  qint64 sizeHint = -1);
     Clock &clock() const;
 
@@ -74,8 +77,10 @@ private:
 };
 
 // One short session each: connect, work, log out.
-QStringList listLogNames(const ServerSettings &settings, const FtpCallbacks &callbacks = {},
-                         const FtpTimeouts &timeouts = {});
+QList<DayLogName> listLogNames(const ServerSettings &settings, const FtpCallbacks &callbacks = {},
+                               const FtpTimeouts &timeouts = {});
+QByteArray fetchLogBytes(const ServerSettings &settings, const DayLogName &name,
+                         const FtpCallbacks &callbacks = {}, const FtpTimeouts &timeouts = {});
 QByteArray fetchLogBytes(const ServerSettings &settings, const QString &name,
                          const FtpCallbacks &callbacks = {}, const FtpTimeouts &timeouts = {});
 

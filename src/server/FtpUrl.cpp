@@ -132,11 +132,17 @@ QString printableName(const QString &name)
 
 void checkLogFileName(const QString &name)
 {
-    if (name.isEmpty())
+    checkLogFileName(DayLogNameFromText(name));
+}
+
+void checkLogFileName(const DayLogName &name)
+{
+    if (name.raw.isEmpty())
         throw ServerError(u"로그 파일이 선택되지 않았습니다."_s);
-    if (hasLineBreakOrNul(name) || name.contains(u'/')) {
+    const QByteArrayView raw(name.raw);
+    if (raw.contains('\r') || raw.contains('\n') || raw.contains('\0') || raw.contains('/')) {
         throw ServerError(u"로그 파일 이름 \"%1\" 에 쓸 수 없는 문자(줄바꿈, NUL 또는 /)가 "
-                          u"있어 서버에 요청하지 않았습니다."_s.arg(printableName(name)));
+                          u"있어 서버에 요청하지 않았습니다."_s.arg(printableName(name.shown)));
     }
 }
 
@@ -185,11 +191,17 @@ QByteArray logFolderUrl(const ServerSettings &settings)
 
 QByteArray logFileUrl(const ServerSettings &settings, const QString &name)
 {
-    checkLogFileName(name);
-    return logFolderUrl(settings) + escapeUrlSegment(name.toUtf8());
+    return logFileUrl(settings, DayLogNameFromText(name));
 }
 
-QByteArray operationUrl(const ServerSettings &settings, FtpOperation operation, const QString &name)
+QByteArray logFileUrl(const ServerSettings &settings, const DayLogName &name)
+{
+    checkLogFileName(name);
+    return logFolderUrl(settings) + escapeUrlSegment(name.raw);
+}
+
+QByteArray operationUrl(const ServerSettings &settings, FtpOperation operation,
+                        const DayLogName &name)
 {
     switch (operation) {
     case FtpOperation::Login:

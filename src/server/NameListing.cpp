@@ -2,9 +2,9 @@
 
 namespace velmorant {
 
-QStringList namesOfListing(QByteArrayView listing)
+QList<DayLogName> namesOfListing(QByteArrayView listing)
 {
-    QStringList names;
+    QList<DayLogName> names;
     qsizetype start = 0;
     while (start < listing.size()) {
         qsizetype end = listing.indexOf('\n', start);
@@ -14,7 +14,7 @@ QStringList namesOfListing(QByteArrayView listing)
         if (line.endsWith('\r'))
             line.chop(1);
         if (!line.isEmpty() && line != "." && line != "..")
-            names.append(QString::fromUtf8(line));
+            names.append(DayLogNameFromBytes(line.toByteArray()));
         start = end + 1;
     }
     return names;

@@ -39,7 +39,7 @@ TEST_F(FtpClientTest, ListsEveryNameInTheOrderTheServerSendsIt)
         server.writeLog(name, "x");
     server.setListingOrder(order);
 
-    EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), order);
+    EXPECT_EQ(shownNames(listLogNames(settings, {}, shortTimeouts())), order);
 }
 
 TEST(FtpClientListingTest, LeavesOutTheFolderEntriesDotAndDotDot)
@@ -52,12 +52,30 @@ TEST(FtpClientListingTest, LeavesOutTheFolderEntriesDotAndDotDot)
         server.writeLog(name, "x");
     server.setListingOrder(names);
 
-    EXPECT_EQ(listLogNames(settingsFor(server), {}, shortTimeouts()), names);
+    EXPECT_EQ(shownNames(listLogNames(settingsFor(server), {}, shortTimeouts())), names);
+}
+
+TEST_F(FtpClientTest, KeepsTheBytesOfANameThatIsNotUtf8AndFetchesByThem)
+{
+    const QByteArray georae = "\xB0\xC5\xB7\xA1.log"; // "거래.log" in CP949
+    server.writeLogNamedBy(georae, "cp949 named\n");
+    server.writeLog(u"거래.log"_s, "utf-8 named\n"); // the same text, other bytes
+    server.setListingOrder(QList<QByteArray>{georae, QByteArray("거래.log")});
+
+    FtpClient client(settings, {}, shortTimeouts());
+    const QList<DayLogName> listed = client.listNames();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].shown, u"거래.log"_s);
+    EXPECT_EQ(listed[0].raw, georae);
+    EXPECT_EQ(listed[1].shown, u"거래.log"_s);
+    EXPECT_EQ(listed[1].raw, QByteArray("거래.log"));
+    EXPECT_EQ(client.fetch(listed[0]), QByteArray("cp949 named\n"));
+    EXPECT_EQ(client.fetch(listed[1]), QByteArray("utf-8 named\n"));
 }
 
 TEST_F(FtpClientTest, ListsAnEmptyFolderAsNoNames)
 {
-    EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), QStringList{});
+    EXPECT_EQ(shownNames(listLogNames(settings, {}, shortTimeouts())), QStringList{});
 }
 
 TEST_F(FtpClientTest, ReachesTheFolderHoweverItIsWritten)
@@ -67,7 +85,7 @@ TEST_F(FtpClientTest, ReachesTheFolderHoweverItIsWritten)
                                   u"//HDD1//velmorant_log"_s, u"HDD1/velmorant_log"_s}) {
         SCOPED_TRACE(folder.toStdString());
         settings.folder = folder;
-        EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), QStringList{u"a.log"_s});
+        EXPECT_EQ(shownNames(listLogNames(settings, {}, shortTimeouts())), QStringList{u"a.log"_s});
     }
 }
 
@@ -82,7 +100,7 @@ TEST_F(FtpClientTest, TakesAMissingPasswordFromTheNetrcFile)
     const ScopedEnv env("HOME", home.path());
 
     const QString password = std::exchange(settings.password, QString());
-    EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), QStringList{u"a.log"_s});
+    EXPECT_EQ(shownNames(listLogNames(settings, {}, shortTimeouts())), QStringList{u"a.log"_s});
 
     settings.user = u"someone-else"_s; // no netrc entry for this login
     try {
@@ -102,7 +120,7 @@ TEST_F(FtpClientTest, OneLoginServesListingAndFetchAndEndsWithQuit)
 
     client.connect();
     EXPECT_TRUE(client.isConnected());
-    EXPECT_EQ(client.listNames(), QStringList{u"a.log"_s});
+    EXPECT_EQ(shownNames(client.listNames()), QStringList{u"a.log"_s});
     EXPECT_EQ(client.fetch(u"a.log"_s), QByteArray("line\n"));
     EXPECT_TRUE(client.isConnected());
     client.disconnect();
@@ -213,7 +231,7 @@ TEST_F(FtpClientTest, FetchesNamesWithBlanksSignsAndKoreanExactly)
         server.writeLog(name, name.toUtf8() + '\n');
 
     FtpClient client(settings, {}, shortTimeouts());
-    const QStringList listed = client.listNames();
+    const QStringList listed = shownNames(client.listNames());
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(listed.contains(name));
@@ -261,7 +279,7 @@ TEST_F(FtpClientTest, AnExceptionFromThePumpAbandonsTheOperation)
 
     EXPECT_THROW(client.listNames(), Interrupted);
     EXPECT_FALSE(client.isConnected());
-    EXPECT_EQ(client.listNames(), QStringList{}); // the client works again afterwards
+    EXPECT_EQ(shownNames(client.listNames()), QStringList{}); // the client works again afterwards
 }
 
 TEST_F(FtpClientTest, CallsFromThePumpDuringAnOperationAreSafe)

@@ -145,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"EmptyFolder", {}, ""}),
     [](const ::testing::TestParamInfo<ListCase> &info) { return info.param.label; });
 
+// Names that are not UTF-8: listed as they are decoded (valid UTF-8, else CP949), in the order
+// of that text, and fetched by the name --list printed.
+TEST_F(ServerExportTest, ListsAndFetchesCp949NamesByTheirText)
+{
+    const QByteArray ga = "\xB0\xA1.log";             // "가.log" in CP949
+    const QByteArray da = "\xB4\xD9.log";             // "다.log" in CP949
+    const QByteArray georae = "\xB0\xC5\xB7\xA1.log"; // "거래.log" in CP949
+    const QByteArray log = readFile(fixture(u"handmade.log"_s));
+    server.writeLogNamedBy(da, "x\n");
+    server.writeLog(u"나.log"_s, "x\n");
+    server.writeLogNamedBy(ga, "x\n");
+    server.writeLogNamedBy(georae, log);
+    server.setListingOrder(QList<QByteArray>{da, QByteArray("나.log"), georae, ga});
+
+    const ProcessResult listed = tool({u"--list"_s});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(text(listed.out), u"가.log\n거래.log\n나.log\n다.log\n"_s);
+
+    const ProcessResult local =
+        exportTool({u"--name"_s, u"거래.log"_s, localCopy(u"copy.log"_s, log)});
+    ASSERT_EQ(local.exitCode, 0) << local.err.toStdString();
+    const ProcessResult fetched = tool({u"--server"_s, u"거래.log"_s});
+    EXPECT_EQ(fetched.exitCode, 0) << fetched.err.toStdString();
+    EXPECT_EQ(fetched.out, local.out);
+    EXPECT_TRUE(server.commands().contains(u"RETR "_s + QString::fromUtf8(georae)));
+}
+
 // ---- --server gives the bytes a local export of the same file gives
 
 struct SameCsvCase

@@ -49,7 +49,7 @@ bool writeAll(const QByteArray &bytes)
 
 int listServerNames()
 {
-    QStringList names;
+    QList<DayLogName> names;
     try {
         names = ListServerLogNames();
     } catch (const ServerError &error) {
@@ -57,8 +57,8 @@ int listServerNames()
         return ExitServer;
     }
     QByteArray out;
-    for (const QString &name : names)
-        out += name.toUtf8() + '\n';
+    for (const DayLogName &name : names)
+        out += name.shown.toUtf8() + '\n'; // as the file list shows it
     if (!writeAll(out)) {
         printError(QStringLiteral("cannot write the output"));
         return ExitLineFailed;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -168,9 +169,31 @@ void FtpTestServer::writeLog(const QString &name, const QByteArray &bytes) const
     writeFile(logFolderPath() + u'/' + name, bytes);
 }
 
+void FtpTestServer::writeLogNamedBy(const QByteArray &rawName, const QByteArray &bytes) const
+{
+    // The path as bytes: a name that is not UTF-8 would not survive a QString.
+    const QByteArray path = QFile::encodeName(logFolderPath()) + '/' + rawName;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + path.toStdString());
+    const bool written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) ==
+                         static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
 void FtpTestServer::setListingOrder(const QStringList &names) const
 {
     writeFile(m_dir->path() + u"/listing-order"_s, names.join(u'\n').toUtf8() + '\n');
+}
+
+void FtpTestServer::setListingOrder(const QList<QByteArray> &rawNames) const
+{
+    QByteArray text;
+    for (const QByteArray &name : rawNames)
+        text += name + '\n';
+    writeFile(m_dir->path() + u"/listing-order"_s, text);
 }
 
 QStringList FtpTestServer::commands() const

@@ -58,8 +58,12 @@ public:
 
     // Writes a file into the log folder.
     void writeLog(const QString &name, const QByteArray &bytes) const;
+    // The same for a name given as its bytes (CP949, say), which the server lists and
+    // serves as they are.
+    void writeLogNamedBy(const QByteArray &rawName, const QByteArray &bytes) const;
     // NLST lists these names in this order first (the rest sorted).
     void setListingOrder(const QStringList &names) const;
+    void setListingOrder(const QList<QByteArray> &rawNames) const;
     // Every command received so far, one per entry ("RETR a.log"; PASS masked).
     QStringList commands() const;
     // Kills the server now; connections to it are reset.

@@ -11,7 +11,7 @@ Modes:
 Test hooks of the ftp mode:
   --command-log FILE    every command received, one per line ("RETR a.log"),
                         written before the command is handled (PASS is masked).
-  --listing-order FILE  NLST lists the names of this file (one per line, UTF-8)
+  --listing-order FILE  NLST lists the names of this file (one per line, as bytes)
                         in its order first, then the other names sorted; without
                         it NLST lists sorted as pyftpdlib does.
   --stall-after BYTES   every data transfer stops sending after this many bytes
@@ -210,11 +210,14 @@ def endless(piece):
 def make_handler(args):
     class TestFTPHandler(FTPHandler):
         auth_failed_timeout = 0.05  # answer a wrong password at once
+        # Names that are not UTF-8 (CP949, say) travel as their bytes both ways.
+        unicode_errors = "surrogateescape"
 
         def pre_process_command(self, line, cmd, arg):
             if args.command_log:
                 shown = "PASS ******" if cmd == "PASS" else line
-                with open(args.command_log, "a", encoding="utf-8", errors="replace") as log:
+                with open(args.command_log, "a", encoding="utf-8",
+                          errors="surrogateescape") as log:
                     log.write(shown + "\n")
             super().pre_process_command(line, cmd, arg)
 
@@ -282,7 +285,8 @@ def make_handler(args):
                 return None
             wanted = []
             if args.listing_order and os.path.exists(args.listing_order):
-                with open(args.listing_order, encoding="utf-8") as order_file:
+                with open(args.listing_order, encoding="utf-8",
+                          errors="surrogateescape") as order_file:
                     wanted = [name for name in order_file.read().split("\n") if name]
             listing = [name for name in wanted if name in present]
             listing += sorted(present - set(listing))
