@@ -31,7 +31,8 @@ struct FtpCallbacks
     std::function<void(qint64 received, qint64 total)> progress;
     std::chrono::milliseconds pumpInterval{25};
     // The clock of the client's own waits: the stall watch and the wait for the server's
-    // goodbye. Null: delayClock(), the clock the window's waits use.
+    // goodbye. Null: delayClock() as installed when the client is made, the clock the
+    // window's waits use.
     Clock *clock = nullptr;
 };
 

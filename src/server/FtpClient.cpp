@@ -42,18 +42,14 @@ private:
 };
 
 FtpClient::FtpClient(ServerSettings settings, FtpCallbacks callbacks, FtpTimeouts timeouts)
-    : m_settings(std::move(settings)), m_callbacks(std::move(callbacks)), m_timeouts(timeouts)
+    : m_settings(std::move(settings)), m_callbacks(std::move(callbacks)), m_timeouts(timeouts),
+      m_clock(m_callbacks.clock ? *m_callbacks.clock : delayClock())
 {
 }
 
 FtpClient::~FtpClient()
 {
     disconnect();
-}
-
-Clock &FtpClient::clock() const
-{
-    return m_callbacks.clock ? *m_callbacks.clock : delayClock();
 }
 
 void FtpClient::connect()
@@ -129,14 +125,14 @@ FtpClient::Transfer FtpClient::run(FtpOperation operation, const DayLogName &nam
 
     const bool reusingLogin = isConnected();
     if (!m_session)
-        m_session = std::make_unique<FtpSession>(m_settings, m_timeouts, clock());
+        m_session = std::make_unique<FtpSession>(m_settings, m_timeouts, m_clock);
     FtpSession &session = *m_session;
     session.prepare(url, operation, reusingLogin, TransferBounds{limit, sizeHint});
     session.attach();
 
     WaitEnd end = WaitEnd::Done;
     try {
-        end = waitFor(session, m_callbacks, clock(), m_timeouts.stall);
+        end = waitFor(session, m_callbacks, m_clock, m_timeouts.stall);
     } catch (...) {
         session.detach(); // abandons the transfer and closes its connection
         throw;

@@ -66,11 +66,11 @@ private:
     // One transfer, within a BusyScope.
     Transfer run(FtpOperation operation, const DayLogName &name = {}, qint64 limit = -1,
                  qint64 sizeHint = -1);
-    Clock &clock() const;
 
     ServerSettings m_settings;
     FtpCallbacks m_callbacks;
     FtpTimeouts m_timeouts;
+    Clock &m_clock; // of the stall watch and the goodbye: the callbacks' or delayClock()
     std::unique_ptr<FtpSession> m_session;
     bool m_busy = false;
     bool m_disconnectPending = false;
