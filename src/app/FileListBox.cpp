@@ -31,7 +31,7 @@ FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
     setItemDelegate(new FixedRowHeightDelegate(this));
 }
 
-void FileListBox::addItem(const QString &name)
+int FileListBox::sortedRow(const QString &name) const
 {
     // Binary search for the first item that sorts after name.
     int low = 0;
@@ -43,7 +43,19 @@ void FileListBox::addItem(const QString &name)
         else
             high = mid;
     }
-    insertItem(low, name);
+    return low;
+}
+
+void FileListBox::addItem(const QString &name)
+{
+    insertItem(sortedRow(name), name);
+}
+
+void FileListBox::addItem(const DayLogName &name)
+{
+    auto *entry = new QListWidgetItem(name.shown);
+    entry->setData(kRawNameRole, name.raw);
+    insertItem(sortedRow(name.shown), entry);
 }
 
 void FileListBox::addItems(const QStringList &names)

@@ -24,9 +24,9 @@ void listLogFolder(FileListBox &list, NoticePanel &notice, const ServerAccess &a
         return;
 
     list.clear();
-    const QStringList names = client.listNames(); // changes to the log folder, then NLST
-    for (const QString &name : names)
-        list.addItem(name); // each lands at its sorted place
+    const QList<DayLogName> names = client.listNames(); // changes to the log folder, then NLST
+    for (const DayLogName &name : names)
+        list.addItem(name); // each lands at its sorted place, its listed bytes kept with it
     // The greatest name in the list's order; -1 (nothing selected) for an empty folder.
     list.setCurrentRow(list.count() - 1);
     markServerListed();

@@ -1,35 +1,19 @@
 #pragma once
 
+#include "daylog/DayLogNames.h"
+#include "server/FtpCallbacks.h"
+#include "server/FtpOperation.h"
 #include "server/ServerSettings.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <chrono>
-#include <functional>
 #include <memory>
 
 namespace velmorant {
 
-struct FtpTimeouts
-{
-    // Opening the connection, the server's greeting and the login together.
-    std::chrono::milliseconds connect{15'000};
-    // After the login: no byte from the server (reply or data) for this long.
-    std::chrono::milliseconds stall{30'000};
-};
-
-struct FtpCallbacks
-{
-    // Called about every pumpInterval while an operation waits for the server,
-    // never from inside libcurl. The window passes a message pump here so that it
-    // repaints; an exception thrown here abandons the operation and its connection.
-    std::function<void()> pump;
-    // Bytes received so far by the current transfer and its announced size
-    // (-1 while unknown). Called with the pump, and once more when a transfer ends.
-    std::function<void(qint64 received, qint64 total)> progress;
-    std::chrono::milliseconds pumpInterval{25};
-};
+class Clock;
+class FtpSession;
 
 // One FTP client of the log server, on the calling thread, in passive mode (PASV).
 // It opens its control connection on first use (connect, or any operation), logs
@@ -49,36 +33,54 @@ public:
     void connect();
     // True only with a live, logged-in control connection.
     bool isConnected() const;
-    // Logs out and closes the connection; safe when not connected. Called from a
+    // Logs out and closes the connection; safe when not connected. The server's goodbye is
+    // awaited at most logoutWait on the client's clock, pumping meanwhile. Called from a
     // pump during an operation, it takes effect when that operation returns.
     void disconnect() noexcept;
 
-    // NLST of the log folder: the names as the server sends them, in its order.
-    QStringList listNames();
+    // NLST of the log folder: the names as the server sends them, in its order, without "."
+    // and ".." (namesOfListing), each with its bytes and its text. A listing over
+    // maxListingBytes ends with an error.
+    QList<DayLogName> listNames();
     // RETR of one file of the log folder in binary mode (TYPE I): every byte as
-    // stored. A name that is empty or holds CR, LF, NUL or '/' is refused before
-    // anything is sent.
+    // stored, up to the server's end of transfer. A name that is empty or holds CR, LF,
+    // NUL or '/' is refused before anything is sent. The size is asked first (SIZE): one
+    // over the settings' fetch limit is refused before the transfer, and a transfer that
+    // brings fewer bytes than the server announced, or more than the limit, is an error.
+    QByteArray fetch(const DayLogName &name);
+    // A name given as text is asked for by its UTF-8 bytes.
     QByteArray fetch(const QString &name);
 
     const ServerSettings &settings() const { return m_settings; }
 
-private:
-    class Session;
-    enum class Operation { Login, List, Fetch };
+    static constexpr std::chrono::milliseconds logoutWait{2000};
+    static constexpr qint64 maxListingBytes = 64LL * 1024 * 1024;
 
-    QByteArray run(Operation operation, const QString &name = {});
+private:
+    class BusyScope;
+    struct Transfer
+    {
+        QByteArray bytes;
+        qint64 sizeFromServer = -1; // what the server announced, -1 for nothing
+    };
+    // One transfer, within a BusyScope.
+    Transfer run(FtpOperation operation, const DayLogName &name = {}, qint64 limit = -1,
+                 qint64 sizeHint = -1);
 
     ServerSettings m_settings;
     FtpCallbacks m_callbacks;
     FtpTimeouts m_timeouts;
-    std::unique_ptr<Session> m_session;
+    Clock &m_clock; // of the stall watch and the goodbye: the callbacks' or delayClock()
+    std::unique_ptr<FtpSession> m_session;
     bool m_busy = false;
     bool m_disconnectPending = false;
 };
 
 // One short session each: connect, work, log out.
-QStringList listLogNames(const ServerSettings &settings, const FtpCallbacks &callbacks = {},
-                         const FtpTimeouts &timeouts = {});
+QList<DayLogName> listLogNames(const ServerSettings &settings, const FtpCallbacks &callbacks = {},
+                               const FtpTimeouts &timeouts = {});
+QByteArray fetchLogBytes(const ServerSettings &settings, const DayLogName &name,
+                         const FtpCallbacks &callbacks = {}, const FtpTimeouts &timeouts = {});
 QByteArray fetchLogBytes(const ServerSettings &settings, const QString &name,
                          const FtpCallbacks &callbacks = {}, const FtpTimeouts &timeouts = {});
 

@@ -18,7 +18,7 @@ bool hasLineBreakOrNul(const QString &text)
 
 bool isIpv6Literal(QStringView host)
 {
-    if (!host.contains(u':'))
+    if (host.count(u':') < 2) // "1.2.3.4:21" is an address with a port
         return false;
     for (QChar c : host) {
         const bool hex = c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -44,6 +44,29 @@ bool isPlainHostName(QStringView host)
     return true;
 }
 
+bool isAllDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// "host:21", "1.2.3.4:21" or "[::1]:21": a port written where only the host belongs.
+bool hasPortAttached(QStringView host)
+{
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon < 0 || !isAllDigits(host.sliced(colon + 1)))
+        return false;
+    const QStringView before = host.first(colon);
+    if (before.startsWith(u'['))
+        return before.endsWith(u']');
+    return !before.contains(u':');
+}
+
 // The host as it stands in a URL: IPv6 literals in brackets.
 QString urlHost(const QString &host)
 {
@@ -55,16 +78,6 @@ QString urlHost(const QString &host)
     return host;
 }
 
-QByteArray escapeSegment(const QString &segment)
-{
-    ensureCurlGlobalInit();
-    const QByteArray utf8 = segment.toUtf8();
-    CurlText escaped(curl_easy_escape(nullptr, utf8.constData(), static_cast<int>(utf8.size())));
-    if (!escaped)
-        throw std::bad_alloc();
-    return QByteArray(escaped.get());
-}
-
 QByteArray folderPath(const QString &folder)
 {
     QByteArray path = "/";
@@ -74,7 +87,7 @@ QByteArray folderPath(const QString &folder)
     for (qsizetype i = 0; i < segments.size(); ++i) {
         if (i > 0)
             path += '/';
-        path += escapeSegment(segments[i]);
+        path += escapeUrlSegment(segments[i].toUtf8());
     }
     if (!segments.isEmpty() || folder.startsWith(u'/'))
         path += '/';
@@ -82,6 +95,15 @@ QByteArray folderPath(const QString &folder)
 }
 
 } // namespace
+
+QByteArray escapeUrlSegment(QByteArrayView bytes)
+{
+    ensureCurlGlobalInit();
+    CurlText escaped(curl_easy_escape(nullptr, bytes.data(), static_cast<int>(bytes.size())));
+    if (!escaped)
+        throw std::bad_alloc();
+    return QByteArray(escaped.get());
+}
 
 QString printableName(const QString &name)
 {
@@ -110,16 +132,27 @@ QString printableName(const QString &name)
 
 void checkLogFileName(const QString &name)
 {
-    if (name.isEmpty())
+    checkLogFileName(DayLogNameFromText(name));
+}
+
+void checkLogFileName(const DayLogName &name)
+{
+    if (name.raw.isEmpty())
         throw ServerError(u"로그 파일이 선택되지 않았습니다."_s);
-    if (hasLineBreakOrNul(name) || name.contains(u'/')) {
+    const QByteArrayView raw(name.raw);
+    if (raw.contains('\r') || raw.contains('\n') || raw.contains('\0') || raw.contains('/')) {
         throw ServerError(u"로그 파일 이름 \"%1\" 에 쓸 수 없는 문자(줄바꿈, NUL 또는 /)가 "
-                          u"있어 서버에 요청하지 않았습니다."_s.arg(printableName(name)));
+                          u"있어 서버에 요청하지 않았습니다."_s.arg(printableName(name.shown)));
     }
 }
 
 void checkConnectionValues(const ServerSettings &settings)
 {
+    if (hasPortAttached(settings.host)) {
+        throw ServerError(u"로그 서버 주소 \"%1\" 에 포트 번호가 붙어 있습니다. 주소에는 호스트 "
+                          u"이름이나 IP 주소만 적고, 포트는 port= 에 따로 적어 주세요."_s.arg(
+                              printableName(settings.host)));
+    }
     QStringView bare(settings.host);
     if (bare.startsWith(u'[') && bare.endsWith(u']'))
         bare = bare.sliced(1, bare.size() - 2);
@@ -158,8 +191,28 @@ QByteArray logFolderUrl(const ServerSettings &settings)
 
 QByteArray logFileUrl(const ServerSettings &settings, const QString &name)
 {
+    return logFileUrl(settings, DayLogNameFromText(name));
+}
+
+QByteArray logFileUrl(const ServerSettings &settings, const DayLogName &name)
+{
     checkLogFileName(name);
-    return logFolderUrl(settings) + escapeSegment(name);
+    return logFolderUrl(settings) + escapeUrlSegment(name.raw);
+}
+
+QByteArray operationUrl(const ServerSettings &settings, FtpOperation operation,
+                        const DayLogName &name)
+{
+    switch (operation) {
+    case FtpOperation::Login:
+        return serverRootUrl(settings);
+    case FtpOperation::List:
+        return logFolderUrl(settings);
+    case FtpOperation::FileSize:
+    case FtpOperation::Fetch:
+        return logFileUrl(settings, name);
+    }
+    return serverRootUrl(settings);
 }
 
 } // namespace velmorant

@@ -48,6 +48,21 @@ int readPort(const QSettings &settings, const QString &path)
     return port;
 }
 
+int readMaxFetchMb(const QSettings &settings, const QString &path)
+{
+    const QString text = readText(settings, u"max_fetch_mb"_s, path).trimmed();
+    if (text.isEmpty())
+        return ServerSettings::DefaultMaxFetchMb;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > ServerSettings::MaxMaxFetchMb) {
+        throw ServerError(u"서버 설정 파일 %1 의 [server] max_fetch_mb 값 \"%2\" 이(가) "
+                          u"올바른 크기(1-%3, MB 단위)가 아닙니다."_s.arg(shownPath(path), text)
+                              .arg(ServerSettings::MaxMaxFetchMb));
+    }
+    return value;
+}
+
 #ifdef Q_OS_UNIX
 void refuseIfOthersCanRead(const QString &path)
 {
@@ -117,6 +132,7 @@ ServerSettings loadServerSettings(const QString &path)
     const QString folder = readText(settings, u"folder"_s, path).trimmed();
     if (!folder.isEmpty())
         result.folder = folder;
+    result.maxFetchMb = readMaxFetchMb(settings, path);
     return result;
 }
 

@@ -13,9 +13,16 @@ struct ServerSettings
     QString user;     // empty: taken from the netrc file when it has one for the host
     QString password; // empty: taken from the netrc file when it has one for the host
     QString folder = QStringLiteral("/HDD1/velmorant_log");
+    // The largest day log a fetch takes, in MiB (1 MiB = 1,048,576 bytes): about three times
+    // a day log of a million lines.
+    int maxFetchMb = DefaultMaxFetchMb;
 
     // "host:port", for messages.
     QString address() const;
+    qint64 maxFetchBytes() const { return qint64(maxFetchMb) * 1024 * 1024; }
+
+    static constexpr int DefaultMaxFetchMb = 1024;
+    static constexpr int MaxMaxFetchMb = 1024 * 1024; // 1 TiB
 };
 
 // The environment variable that names another settings file.
@@ -33,9 +40,9 @@ QString defaultSettingsPath();
 QString settingsPath();
 
 // Reads the [server] group of an INI file: host (required), port (21), user,
-// password, folder ("/HDD1/velmorant_log"). The file is only read, never written.
-// On Unix a file holding a password must not be readable by group or others.
-// Throws ServerError with a message that names the file.
+// password, folder ("/HDD1/velmorant_log"), max_fetch_mb (1024). The file is only read, never
+// written. On Unix a file holding a password must not be readable by group or others. Throws
+// ServerError with a message that names the file.
 ServerSettings loadServerSettings(const QString &path);
 
 // loadServerSettings(settingsPath()).

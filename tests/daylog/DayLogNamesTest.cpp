@@ -40,6 +40,42 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"empty", {}, {}}),
     [](const ::testing::TestParamInfo<OrderCase> &info) { return info.param.name; });
 
+struct ListedCase
+{
+    const char *name;
+    QByteArray raw;
+    QString shown;
+};
+
+class ListedDayLogName : public ::testing::TestWithParam<ListedCase>
+{
+};
+
+TEST_P(ListedDayLogName, IsShownDecodedAsADayLogAndKeepsItsBytes)
+{
+    const DayLogName name = DayLogNameFromBytes(GetParam().raw);
+    EXPECT_EQ(name.shown, GetParam().shown);
+    EXPECT_EQ(name.raw, GetParam().raw);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ListedDayLogName,
+    ::testing::Values(ListedCase{"ascii", "20240501.log", u"20240501.log"_s},
+                      ListedCase{"utf8", "\xEA\xB1\xB0\xEB\x9E\x98.log", u"거래.log"_s},
+                      ListedCase{"cp949", "\xB0\xC5\xB7\xA1.log", u"거래.log"_s},
+                      ListedCase{"neither", "\xFF.log", u"\uFFFD.log"_s}),
+    [](const ::testing::TestParamInfo<ListedCase> &info) { return info.param.name; });
+
+TEST(DayLogNameOrderOfListedNames, FollowsTheShownText)
+{
+    const DayLogName ga = DayLogNameFromBytes("\xB0\xA1.log"); // CP949
+    const DayLogName na = DayLogNameFromText(u"나.log"_s);
+    const DayLogName upper = DayLogNameFromText(u"A.log"_s);
+    const DayLogName lower = DayLogNameFromText(u"a.log"_s);
+    EXPECT_EQ(InDayLogNameOrder(QList<DayLogName>{na, ga, lower, upper}),
+              (QList<DayLogName>{lower, upper, ga, na}));
+}
+
 TEST(DayLogNameLess, IsAStrictOrderIgnoringCase)
 {
     EXPECT_TRUE(DayLogNameLess(u"a.log", u"B.log"));

@@ -59,6 +59,21 @@ TEST(ConnectionValuesTest, RefusesWhatWouldBreakTheUrlOrTheCommands)
     EXPECT_TRUE(refused(settings));
 }
 
+TEST(ConnectionValuesTest, RefusesAPortWrittenIntoTheHost)
+{
+    for (const QString &host :
+         {u"127.0.0.1:2121"_s, u"log-server.example.kr:21"_s, u"[::1]:2121"_s, u"[fe80::1]:21"_s}) {
+        SCOPED_TRACE(host.toStdString());
+        try {
+            checkConnectionValues(withHost(host));
+            ADD_FAILURE() << "accepted";
+        } catch (const ServerError &error) {
+            EXPECT_TRUE(error.message().contains(u"port="_s)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(host));
+        }
+    }
+}
+
 TEST(ConnectionValuesTest, WritesEveryPathSegmentEscaped)
 {
     ServerSettings settings = withHost(u"10.0.0.7"_s);

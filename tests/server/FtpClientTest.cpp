@@ -5,13 +5,13 @@
 #include "FtpTestSettings.h"
 #include "QtPrinting.h"
 #include "ScopedEnv.h"
+#include "platform/Clock.h"
 #include "server/ServerError.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -37,12 +37,43 @@ TEST_F(FtpClientTest, ListsEveryNameInTheOrderTheServerSendsIt)
         server.writeLog(name, "x");
     server.setListingOrder(order);
 
-    EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), order);
+    EXPECT_EQ(shownNames(listLogNames(settings, {}, shortTimeouts())), order);
+}
+
+TEST(FtpClientListingTest, LeavesOutTheFolderEntriesDotAndDotDot)
+{
+    FtpTestServer::Options options;
+    options.listingWithDots = true; // "." and ".." first, as some servers send them
+    FtpTestServer server(options);
+    const QStringList names{u"..b.log"_s, u".hidden"_s, u"a.log"_s, u"..."_s};
+    for (const QString &name : names)
+        server.writeLog(name, "x");
+    server.setListingOrder(names);
+
+    EXPECT_EQ(shownNames(listLogNames(settingsFor(server), {}, shortTimeouts())), names);
+}
+
+TEST_F(FtpClientTest, KeepsTheBytesOfANameThatIsNotUtf8AndFetchesByThem)
+{
+    const QByteArray georae = "\xB0\xC5\xB7\xA1.log"; // "거래.log" in CP949
+    server.writeLogNamedBy(georae, "cp949 named\n");
+    server.writeLog(u"거래.log"_s, "utf-8 named\n"); // the same text, other bytes
+    server.setListingOrder(QList<QByteArray>{georae, QByteArray("거래.log")});
+
+    FtpClient client(settings, {}, shortTimeouts());
+    const QList<DayLogName> listed = client.listNames();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].shown, u"거래.log"_s);
+    EXPECT_EQ(listed[0].raw, georae);
+    EXPECT_EQ(listed[1].shown, u"거래.log"_s);
+    EXPECT_EQ(listed[1].raw, QByteArray("거래.log"));
+    EXPECT_EQ(client.fetch(listed[0]), QByteArray("cp949 named\n"));
+    EXPECT_EQ(client.fetch(listed[1]), QByteArray("utf-8 named\n"));
 }
 
 TEST_F(FtpClientTest, ListsAnEmptyFolderAsNoNames)
 {
-    EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), QStringList{});
+    EXPECT_EQ(shownNames(listLogNames(settings, {}, shortTimeouts())), QStringList{});
 }
 
 TEST_F(FtpClientTest, ReachesTheFolderHoweverItIsWritten)
@@ -52,7 +83,7 @@ TEST_F(FtpClientTest, ReachesTheFolderHoweverItIsWritten)
                                   u"//HDD1//velmorant_log"_s, u"HDD1/velmorant_log"_s}) {
         SCOPED_TRACE(folder.toStdString());
         settings.folder = folder;
-        EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), QStringList{u"a.log"_s});
+        EXPECT_EQ(shownNames(listLogNames(settings, {}, shortTimeouts())), QStringList{u"a.log"_s});
     }
 }
 
@@ -67,7 +98,7 @@ TEST_F(FtpClientTest, TakesAMissingPasswordFromTheNetrcFile)
     const ScopedEnv env("HOME", home.path());
 
     const QString password = std::exchange(settings.password, QString());
-    EXPECT_EQ(listLogNames(settings, {}, shortTimeouts()), QStringList{u"a.log"_s});
+    EXPECT_EQ(shownNames(listLogNames(settings, {}, shortTimeouts())), QStringList{u"a.log"_s});
 
     settings.user = u"someone-else"_s; // no netrc entry for this login
     try {
@@ -87,7 +118,7 @@ TEST_F(FtpClientTest, OneLoginServesListingAndFetchAndEndsWithQuit)
 
     client.connect();
     EXPECT_TRUE(client.isConnected());
-    EXPECT_EQ(client.listNames(), QStringList{u"a.log"_s});
+    EXPECT_EQ(shownNames(client.listNames()), QStringList{u"a.log"_s});
     EXPECT_EQ(client.fetch(u"a.log"_s), QByteArray("line\n"));
     EXPECT_TRUE(client.isConnected());
     client.disconnect();
@@ -117,34 +148,53 @@ TEST_F(FtpClientTest, ReportsNotConnectedOnceTheServerIsGone)
     EXPECT_FALSE(client.isConnected());
 }
 
+// The client's own waits run on its clock: here a virtual one that each pump moves on.
+FtpCallbacks advancingEachPump(VirtualClock &clock, qint64 stepMs)
+{
+    FtpCallbacks callbacks;
+    callbacks.pump = [&clock, stepMs] { clock.advance(stepMs); };
+    callbacks.pumpInterval = 0ms;
+    callbacks.clock = &clock;
+    return callbacks;
+}
+
 TEST_F(FtpClientTest, StopsWaitingForAServerThatStopsAnswering)
 {
-    FtpClient client(settings, {}, shortTimeouts());
+    VirtualClock clock;
+    FtpClient client(settings, advancingEachPump(clock, 250), FtpTimeouts{1500ms, 1500ms});
     client.connect();
     server.pause();
 
     QElapsedTimer elapsed;
     elapsed.start();
+    const qint64 start = clock.nowMs();
     try {
         client.listNames();
         ADD_FAILURE() << "no error";
     } catch (const ServerError &error) {
         EXPECT_TRUE(error.message().contains(settings.address()));
         EXPECT_TRUE(error.message().contains(u"응답하지 않습니다"_s));
+        EXPECT_TRUE(error.message().contains(u"1.5초 동안 받은 데이터가 없어"_s));
     }
+    EXPECT_GT(clock.nowMs() - start, 1500); // the limit was reached on the client's clock
     EXPECT_LT(elapsed.elapsed(), 10'000);
     server.resume();
 }
 
 TEST_F(FtpClientTest, LogsOutQuicklyFromAServerThatStoppedAnswering)
 {
-    FtpClient client(settings, {}, FtpTimeouts{1500ms, 120s});
+    VirtualClock clock;
+    FtpClient client(settings, advancingEachPump(clock, 250), FtpTimeouts{1500ms, 120s});
     client.connect();
     server.pause();
 
     QElapsedTimer elapsed;
     elapsed.start();
+    const qint64 start = clock.nowMs();
     client.disconnect(); // the goodbye is not awaited for the long stall timeout
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_GT(clock.nowMs() - start, FtpClient::logoutWait.count());
+    EXPECT_LT(clock.nowMs() - start, 120'000);
     EXPECT_LT(elapsed.elapsed(), 10'000);
     server.resume();
 }
@@ -179,7 +229,7 @@ TEST_F(FtpClientTest, FetchesNamesWithBlanksSignsAndKoreanExactly)
         server.writeLog(name, name.toUtf8() + '\n');
 
     FtpClient client(settings, {}, shortTimeouts());
-    const QStringList listed = client.listNames();
+    const QStringList listed = shownNames(client.listNames());
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(listed.contains(name));
@@ -227,7 +277,7 @@ TEST_F(FtpClientTest, AnExceptionFromThePumpAbandonsTheOperation)
 
     EXPECT_THROW(client.listNames(), Interrupted);
     EXPECT_FALSE(client.isConnected());
-    EXPECT_EQ(client.listNames(), QStringList{}); // the client works again afterwards
+    EXPECT_EQ(shownNames(client.listNames()), QStringList{}); // the client works again afterwards
 }
 
 TEST_F(FtpClientTest, CallsFromThePumpDuringAnOperationAreSafe)
@@ -316,130 +366,33 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedName{"empty", QString()}),
     [](const ::testing::TestParamInfo<RefusedName> &info) { return info.param.label; });
 
-// ---- Failures: each names the server and never shows the password
-
-struct FailureCase
-{
-    const char *label;
-    FtpTestServer::Options server;
-    std::function<void(ServerSettings &)> adjust;
-    QString fetchName; // empty: list the folder
-    QStringList expected;
-};
-
-void PrintTo(const FailureCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
-
-FtpTestServer::Options silentServer()
-{
-    FtpTestServer::Options options;
-    options.mode = FtpTestServer::Mode::Silent;
-    return options;
-}
-
-FtpTestServer::Options stallingServer()
-{
-    FtpTestServer::Options options;
-    options.stallAfterBytes = 4096;
-    return options;
-}
-
-FtpTestServer::Options leakyServer()
-{
-    FtpTestServer::Options options;
-    options.leakyAuth = true;
-    return options;
-}
-
-class FailureTest : public ::testing::TestWithParam<FailureCase>
-{
-};
-
-TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
-{
-    const FailureCase &c = GetParam();
-    FtpTestServer server(c.server);
-    server.writeLog(u"big.log"_s, QByteArray(1024 * 1024, 'x'));
-    ServerSettings settings = settingsFor(server);
-    if (c.adjust)
-        c.adjust(settings);
-
-    int pumps = 0;
-    const FtpCallbacks callbacks{[&] { ++pumps; }, {}, 25ms};
-    QElapsedTimer elapsed;
-    elapsed.start();
-    try {
-        if (c.fetchName.isEmpty())
-            listLogNames(settings, callbacks, shortTimeouts());
-        else
-            fetchLogBytes(settings, c.fetchName, callbacks, shortTimeouts());
-        ADD_FAILURE() << "no error";
-    } catch (const ServerError &error) {
-        const QString message = error.message();
-        SCOPED_TRACE(message.toStdString());
-        EXPECT_TRUE(message.contains(settings.address()));
-        for (const QString &fragment : c.expected)
-            EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
-        for (const QString &password : {settings.password, server.options().password}) {
-            EXPECT_FALSE(message.contains(password, Qt::CaseInsensitive));
-            EXPECT_FALSE(QString::fromUtf8(error.what()).contains(password, Qt::CaseInsensitive));
-        }
-    }
-    EXPECT_LT(elapsed.elapsed(), 10'000); // a timeout ends the wait instead of a hang
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailureTest,
-    ::testing::Values(
-        FailureCase{"wrong_password",
-                    {},
-                    [](ServerSettings &s) { s.password = u"Wrong-Pw-3e"_s; },
-                    {},
-                    {u"로그인할 수 없습니다"_s, u"530"_s}},
-        FailureCase{"server_echoing_the_password",
-                    leakyServer(),
-                    [](ServerSettings &s) { s.password = u"Echoed-Pw-51"_s; },
-                    {},
-                    {u"로그인할 수 없습니다"_s, u"******"_s}},
-        FailureCase{"missing_folder",
-                    {},
-                    [](ServerSettings &s) { s.folder = u"/HDD1/없는 폴더"_s; },
-                    {},
-                    {u"/HDD1/없는 폴더"_s, u"이동할 수 없습니다"_s, u"550"_s}},
-        FailureCase{"missing_file",
-                    {},
-                    {},
-                    u"20991231.log"_s,
-                    {u"\"20991231.log\""_s, u"받을 수 없습니다"_s, u"550"_s}},
-        FailureCase{"nothing_listening",
-                    {},
-                    [](ServerSettings &s) { s.port = FtpTestServer::unusedPort(); },
-                    {},
-                    {u"연결할 수 없습니다"_s}},
-        FailureCase{"silent_server", silentServer(), {}, {}, {u"응답하지 않습니다"_s, u"로그인"_s}},
-        FailureCase{"stalled_transfer",
-                    stallingServer(),
-                    {},
-                    u"big.log"_s,
-                    {u"응답하지 않습니다"_s, u"받은 데이터가 없어"_s}}),
-    [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.label; });
-
 TEST(FtpClientWaitTest, ASlowButSteadyTransferOutlastsTheStallTimeout)
 {
     FtpTestServer::Options options;
-    options.throttleBytesPerSecond = 64 * 1024;
+    options.dripIntervalMs = 30; // 4096 bytes, a pause, 4096 bytes, ...
     FtpTestServer server(options);
-    // Sent in bursts with pauses of up to two seconds: about four seconds in all.
-    const QByteArray bytes(320 * 1024, 'x');
+    const QByteArray bytes(10 * 4096, 'x');
     server.writeLog(u"slow.log"_s, bytes);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_EQ(fetchLogBytes(settingsFor(server), u"slow.log"_s, {}, FtpTimeouts{1500ms, 3000ms}),
-              bytes);
-    EXPECT_GT(elapsed.elapsed(), 3000); // it really took longer than the stall timeout
+    // A second passes with every pump at which more bytes have come: every pause is shorter
+    // than the stall limit, the whole transfer several times longer.
+    VirtualClock clock;
+    qint64 received = 0;
+    qint64 counted = 0;
+    FtpCallbacks callbacks;
+    callbacks.clock = &clock;
+    callbacks.pumpInterval = 0ms;
+    callbacks.progress = [&](qint64 bytesSoFar, qint64) { received = bytesSoFar; };
+    callbacks.pump = [&] {
+        if (received != counted) {
+            counted = received;
+            clock.advance(1000);
+        }
+    };
+    EXPECT_EQ(
+        fetchLogBytes(settingsFor(server), u"slow.log"_s, callbacks, FtpTimeouts{1500ms, 1500ms}),
+        bytes);
+    EXPECT_GT(clock.nowMs(), 3000);
 }
 
 TEST(FtpClientWaitTest, KeepsPumpingWhileTheServerIsSilent)

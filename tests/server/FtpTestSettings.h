@@ -4,6 +4,7 @@
 #include "server/FtpClient.h"
 #include "server/ServerSettings.h"
 
+#include <QStringList>
 #include <chrono>
 
 namespace velmorant::testsupport {
@@ -18,6 +19,15 @@ inline ServerSettings settingsFor(const FtpTestServer &server)
     settings.password = server.options().password;
     settings.folder = server.logFolder();
     return settings;
+}
+
+// The text of each listed name, in the order given.
+inline QStringList shownNames(const QList<DayLogName> &names)
+{
+    QStringList shown;
+    for (const DayLogName &name : names)
+        shown.append(name.shown);
+    return shown;
 }
 
 inline FtpTimeouts shortTimeouts()

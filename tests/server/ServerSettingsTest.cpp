@@ -59,13 +59,16 @@ TEST_F(ServerSettingsTest, ReadsEveryKeyOfTheServerGroup)
                                "port=2121\n"
                                "user=trader\n"
                                "password=\"Zx-81;pw\"\n"
-                               "folder=/HDD2/로그 폴더\n");
+                               "folder=/HDD2/로그 폴더\n"
+                               "max_fetch_mb=300\n");
     const ServerSettings settings = loadServerSettings(path);
     EXPECT_EQ(settings.host, u"log-server.example.kr"_s);
     EXPECT_EQ(settings.port, 2121);
     EXPECT_EQ(settings.user, u"trader"_s);
     EXPECT_EQ(settings.password, Password);
     EXPECT_EQ(settings.folder, u"/HDD2/로그 폴더"_s);
+    EXPECT_EQ(settings.maxFetchMb, 300);
+    EXPECT_EQ(settings.maxFetchBytes(), 300LL * 1024 * 1024);
     EXPECT_EQ(settings.address(), u"log-server.example.kr:2121"_s);
 }
 
@@ -76,6 +79,7 @@ TEST_F(ServerSettingsTest, DefaultsThePortAndTheFolder)
     EXPECT_EQ(settings.folder, u"/HDD1/velmorant_log"_s);
     EXPECT_TRUE(settings.user.isEmpty());
     EXPECT_TRUE(settings.password.isEmpty());
+    EXPECT_EQ(settings.maxFetchMb, 1024);
 }
 
 TEST_F(ServerSettingsTest, AMissingFileOrHostNamesTheFileToWrite)
@@ -152,10 +156,18 @@ TEST_F(ServerSettingsTest, RefusesValuesItWouldReadWrongly)
         {"[server]\nhost=10.0.0.7\npassword=Zx-81,pw\n", u"password"_s}, // unquoted comma
         {"[server]\nhost=10.0.0.7\nport=21x\n", u"21x"_s},
         {"[server]\nhost=10.0.0.7\nport=70000\n", u"70000"_s},
+        {"[server]\nhost=10.0.0.7\nmax_fetch_mb=0\n", u"max_fetch_mb"_s},
+        {"[server]\nhost=10.0.0.7\nmax_fetch_mb=-5\n", u"-5"_s},
+        {"[server]\nhost=10.0.0.7\nmax_fetch_mb=1.5\n", u"1.5"_s},
+        {"[server]\nhost=10.0.0.7\nmax_fetch_mb=2GB\n", u"2GB"_s},
+        {"[server]\nhost=10.0.0.7\nmax_fetch_mb=99999999\n", u"99999999"_s},
     };
+    int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content.toStdString());
-        const QString path = write(c.content);
+        // A file of its own each: QSettings may take a rewritten file of the same size and
+        // time stamp for the one it has read before.
+        const QString path = write(c.content, 0600, u"case%1.ini"_s.arg(++number));
         const QString message = errorOf(path);
         EXPECT_TRUE(message.contains(path));
         EXPECT_TRUE(message.contains(c.fragment));

@@ -145,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"EmptyFolder", {}, ""}),
     [](const ::testing::TestParamInfo<ListCase> &info) { return info.param.label; });
 
+// Names that are not UTF-8: listed as they are decoded (valid UTF-8, else CP949), in the order
+// of that text, and fetched by the name --list printed.
+TEST_F(ServerExportTest, ListsAndFetchesCp949NamesByTheirText)
+{
+    const QByteArray ga = "\xB0\xA1.log";             // "가.log" in CP949
+    const QByteArray da = "\xB4\xD9.log";             // "다.log" in CP949
+    const QByteArray georae = "\xB0\xC5\xB7\xA1.log"; // "거래.log" in CP949
+    const QByteArray log = readFile(fixture(u"handmade.log"_s));
+    server.writeLogNamedBy(da, "x\n");
+    server.writeLog(u"나.log"_s, "x\n");
+    server.writeLogNamedBy(ga, "x\n");
+    server.writeLogNamedBy(georae, log);
+    server.setListingOrder(QList<QByteArray>{da, QByteArray("나.log"), georae, ga});
+
+    const ProcessResult listed = tool({u"--list"_s});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(text(listed.out), u"가.log\n거래.log\n나.log\n다.log\n"_s);
+
+    const ProcessResult local =
+        exportTool({u"--name"_s, u"거래.log"_s, localCopy(u"copy.log"_s, log)});
+    ASSERT_EQ(local.exitCode, 0) << local.err.toStdString();
+    const ProcessResult fetched = tool({u"--server"_s, u"거래.log"_s});
+    EXPECT_EQ(fetched.exitCode, 0) << fetched.err.toStdString();
+    EXPECT_EQ(fetched.out, local.out);
+    EXPECT_TRUE(server.commands().contains(u"RETR "_s + QString::fromUtf8(georae)));
+}
+
 // ---- --server gives the bytes a local export of the same file gives
 
 struct SameCsvCase
@@ -247,6 +274,7 @@ protected:
     ServerFailureTest() : ServerExportTest(serverFor(GetParam())) {}
 };
 
+// One line of message; libcurl's own account, when there is one, on a line of its own after it.
 TEST_P(ServerFailureTest, EndsWithStatusThreeAndOneLineWithoutThePassword)
 {
     const FailureCase &c = GetParam();
@@ -257,15 +285,21 @@ TEST_P(ServerFailureTest, EndsWithStatusThreeAndOneLineWithoutThePassword)
     const ProcessResult result = tool(c.arguments);
     EXPECT_EQ(result.exitCode, ExitServer);
     EXPECT_EQ(result.out, QByteArray());
-    const QString message = text(result.err);
-    SCOPED_TRACE(message.toStdString());
+    const QString all = text(result.err);
+    SCOPED_TRACE(all.toStdString());
+    EXPECT_TRUE(all.endsWith(u'\n'));
+    const QStringList lines = all.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 1);
+    ASSERT_LE(lines.size(), 2);
+    const QString message = lines.first();
     EXPECT_TRUE(message.startsWith(u"velmorant-export: "_s));
-    EXPECT_EQ(message.count(u'\n'), 1);
-    EXPECT_TRUE(message.endsWith(u'\n'));
+    if (lines.size() == 2) {
+        EXPECT_TRUE(lines[1].startsWith(u"velmorant-export: 자세한 내용: "_s));
+    }
     for (const QString &fragment : c.expected)
         EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
     for (const QString &password : {values.password, server.options().password})
-        EXPECT_FALSE(message.contains(password, Qt::CaseInsensitive));
+        EXPECT_FALSE(all.contains(password, Qt::CaseInsensitive));
 }
 
 const QString WrongPassword = u"Wrong-Pw-3e"_s;
@@ -377,6 +411,49 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitUsage,
                     {u"../velmorant_log/a.log"_s}}),
     [](const ::testing::TestParamInfo<RefusedCase> &info) { return info.param.label; });
+
+// ---- Output that cannot be written: status 1, as for the CSV
+
+struct UnwritableCase
+{
+    const char *label;
+    QStringList arguments;
+    const char *redirection; // of the shell: where standard output goes
+};
+
+void PrintTo(const UnwritableCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class UnwritableOutputTest : public ServerExportTest,
+                             public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+TEST_P(UnwritableOutputTest, EndsWithStatusOne)
+{
+    const UnwritableCase &c = GetParam();
+    server.writeLog(u"a.log"_s, "x\n");
+    writeSettings();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VELMORANT_VIEWER_CONFIG"_s, settingsPath());
+    const QString command = u"exec \"$0\" \"$@\" "_s + QString::fromLatin1(c.redirection);
+    const ProcessResult result =
+        run(u"/bin/sh"_s,
+            QStringList{u"-c"_s, command, QStringLiteral(VELMORANT_EXPORT_PATH)} + c.arguments,
+            environment);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(text(result.err).startsWith(u"velmorant-export: "_s)) << result.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwritableOutputTest,
+    ::testing::Values(UnwritableCase{"help_to_a_full_device", {u"--help"_s}, "> /dev/full"},
+                      UnwritableCase{"help_to_a_closed_output", {u"--help"_s}, ">&-"},
+                      UnwritableCase{"list_to_a_full_device", {u"--list"_s}, "> /dev/full"},
+                      UnwritableCase{"list_to_a_closed_output", {u"--list"_s}, ">&-"}),
+    [](const ::testing::TestParamInfo<UnwritableCase> &info) { return info.param.label; });
 
 TEST_F(ServerExportTest, HelpNamesTheSettingsFileInUse)
 {

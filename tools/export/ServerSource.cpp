@@ -1,19 +1,40 @@
 #include "export/ServerSource.h"
 
-#include "daylog/DayLogNames.h"
 #include "server/FtpClient.h"
 #include "server/ServerSettings.h"
 
+#include <algorithm>
+
 namespace velmorant {
 
-QStringList ListServerLogNames()
+namespace {
+
+// The listed name whose text is the one given. A name in plain ASCII has the same bytes in
+// UTF-8 and in CP949, so only another name needs the listing.
+DayLogName listedName(FtpClient &client, const QString &name)
+{
+    const DayLogName typed = DayLogNameFromText(name);
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return typed;
+    for (const DayLogName &listed : client.listNames()) {
+        if (listed.shown == name)
+            return listed;
+    }
+    return typed; // not listed as such: asked for as typed, and the server says what it has
+}
+
+} // namespace
+
+QList<DayLogName> ListServerLogNames()
 {
     return InDayLogNameOrder(listLogNames(loadServerSettings()));
 }
 
 DayLogText FetchServerDayLog(const QString &name)
 {
-    return DayLogText::fromBytes(fetchLogBytes(loadServerSettings(), name));
+    FtpClient client(loadServerSettings());
+    client.connect();
+    return DayLogText::fromBytes(client.fetch(listedName(client, name)));
 }
 
 } // namespace velmorant

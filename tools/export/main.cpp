@@ -32,6 +32,14 @@ void printError(const QString &message)
     std::fprintf(stderr, "velmorant-export: %s\n", line.toUtf8().constData());
 }
 
+// The message, then libcurl's own account of the failure when there is one.
+void printServerError(const ServerError &error)
+{
+    printError(error.message());
+    if (!error.detail().isEmpty())
+        printError(QStringLiteral("자세한 내용: %1").arg(error.detail()));
+}
+
 bool writeAll(const QByteArray &bytes)
 {
     const auto size = static_cast<std::size_t>(bytes.size());
@@ -41,16 +49,16 @@ bool writeAll(const QByteArray &bytes)
 
 int listServerNames()
 {
-    QStringList names;
+    QList<DayLogName> names;
     try {
         names = ListServerLogNames();
     } catch (const ServerError &error) {
-        printError(error.message());
+        printServerError(error);
         return ExitServer;
     }
     QByteArray out;
-    for (const QString &name : names)
-        out += name.toUtf8() + '\n';
+    for (const DayLogName &name : names)
+        out += name.shown.toUtf8() + '\n'; // as the file list shows it
     if (!writeAll(out)) {
         printError(QStringLiteral("cannot write the output"));
         return ExitLineFailed;
@@ -101,7 +109,7 @@ int fetchServerDayLog(const QString &name, DayLogText &log)
     try {
         log = FetchServerDayLog(name);
     } catch (const ServerError &error) {
-        printError(error.message());
+        printServerError(error);
         return ExitServer;
     }
     return ExitDone;
@@ -146,7 +154,10 @@ int main(int argc, char **argv)
     }
     const ExportOptions &options = *parsed.options;
     if (options.help) {
-        std::fputs(ExportUsage().toUtf8().constData(), stdout);
+        if (!writeAll(ExportUsage().toUtf8())) {
+            printError(QStringLiteral("cannot write the output"));
+            return ExitLineFailed;
+        }
         return ExitDone;
     }
     if (options.list)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -84,6 +85,8 @@ void FtpTestServer::start()
     QStringList arguments{script()};
     if (m_options.mode == Mode::Silent) {
         arguments << u"--mode"_s << u"silent"_s;
+    } else if (m_options.mode == Mode::Busy) {
+        arguments << u"--mode"_s << u"busy"_s;
     } else {
         arguments << u"--root"_s << rootPath() << u"--user"_s << m_options.user << u"--password"_s
                   << m_options.password << u"--command-log"_s << m_dir->path() + u"/commands.log"_s
@@ -92,6 +95,30 @@ void FtpTestServer::start()
             arguments << u"--stall-after"_s << QString::number(m_options.stallAfterBytes);
         if (m_options.leakyAuth)
             arguments << u"--leaky-auth"_s;
+        if (m_options.leakyAuthUpperCase)
+            arguments << u"--leaky-auth-upper"_s;
+        if (m_options.refuseCwd)
+            arguments << u"--refuse-cwd"_s;
+        if (m_options.dropAfterBytes >= 0)
+            arguments << u"--drop-after"_s << QString::number(m_options.dropAfterBytes);
+        if (m_options.growOnSizeBytes > 0)
+            arguments << u"--grow-on-size"_s << QString::number(m_options.growOnSizeBytes);
+        if (m_options.shortByBytes > 0)
+            arguments << u"--short-by"_s << QString::number(m_options.shortByBytes);
+        if (m_options.announceSizeIn150)
+            arguments << u"--announce-150"_s;
+        if (m_options.noSize)
+            arguments << u"--no-size"_s;
+        if (m_options.fakeSize >= 0)
+            arguments << u"--fake-size"_s << QString::number(m_options.fakeSize);
+        if (m_options.endlessListing)
+            arguments << u"--endless-nlst"_s;
+        if (m_options.listingWithDots)
+            arguments << u"--nlst-dots"_s;
+        if (m_options.endlessFetch)
+            arguments << u"--endless-retr"_s;
+        if (m_options.dripIntervalMs > 0)
+            arguments << u"--drip"_s << QString::number(m_options.dripIntervalMs);
         if (m_options.throttleBytesPerSecond > 0)
             arguments << u"--throttle"_s << QString::number(m_options.throttleBytesPerSecond);
     }
@@ -142,9 +169,31 @@ void FtpTestServer::writeLog(const QString &name, const QByteArray &bytes) const
     writeFile(logFolderPath() + u'/' + name, bytes);
 }
 
+void FtpTestServer::writeLogNamedBy(const QByteArray &rawName, const QByteArray &bytes) const
+{
+    // The path as bytes: a name that is not UTF-8 would not survive a QString.
+    const QByteArray path = QFile::encodeName(logFolderPath()) + '/' + rawName;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + path.toStdString());
+    const bool written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) ==
+                         static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
 void FtpTestServer::setListingOrder(const QStringList &names) const
 {
     writeFile(m_dir->path() + u"/listing-order"_s, names.join(u'\n').toUtf8() + '\n');
+}
+
+void FtpTestServer::setListingOrder(const QList<QByteArray> &rawNames) const
+{
+    QByteArray text;
+    for (const QByteArray &name : rawNames)
+        text += name + '\n';
+    writeFile(m_dir->path() + u"/listing-order"_s, text);
 }
 
 QStringList FtpTestServer::commands() const

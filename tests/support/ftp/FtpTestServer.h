@@ -19,6 +19,7 @@ public:
     enum class Mode {
         Ftp,    // a normal FTP server
         Silent, // accepts TCP connections and never answers
+        Busy,   // greets every connection with "421 Too many connections." and closes it
     };
 
     struct Options
@@ -28,7 +29,19 @@ public:
         QString password = QStringLiteral("Pw-9q!x7Zr");
         qint64 stallAfterBytes = -1;       // >= 0: every data transfer stops after this many bytes
         bool leakyAuth = false;            // a refused login echoes the password in its reply
+        bool leakyAuthUpperCase = false;   // ... echoes it in upper case
         qint64 throttleBytesPerSecond = 0; // > 0: data transfers send no faster than this
+        int dripIntervalMs = 0;     // > 0: data transfers send 4096 bytes, pause this long, ...
+        bool refuseCwd = false;     // CWD is answered with 421 and the connection closed
+        qint64 dropAfterBytes = -1; // >= 0: the server ends once a transfer sent this many bytes
+        qint64 growOnSizeBytes = 0; // > 0: after answering SIZE the file grows by this many bytes
+        qint64 shortByBytes = 0;    // > 0: RETR leaves out the file's last bytes, ends with 226
+        bool announceSizeIn150 = false; // the 150 reply of RETR says "(N bytes)"
+        bool noSize = false;            // SIZE is not implemented (502)
+        qint64 fakeSize = -1;           // >= 0: SIZE answers this, whatever the file
+        bool endlessListing = false;    // NLST sends names without end
+        bool listingWithDots = false;   // NLST sends "." and ".." first
+        bool endlessFetch = false;      // RETR sends bytes without end
     };
 
     FtpTestServer();
@@ -45,8 +58,12 @@ public:
 
     // Writes a file into the log folder.
     void writeLog(const QString &name, const QByteArray &bytes) const;
+    // The same for a name given as its bytes (CP949, say), which the server lists and
+    // serves as they are.
+    void writeLogNamedBy(const QByteArray &rawName, const QByteArray &bytes) const;
     // NLST lists these names in this order first (the rest sorted).
     void setListingOrder(const QStringList &names) const;
+    void setListingOrder(const QList<QByteArray> &rawNames) const;
     // Every command received so far, one per entry ("RETR a.log"; PASS masked).
     QStringList commands() const;
     // Kills the server now; connections to it are reset.
