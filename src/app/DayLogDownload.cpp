@@ -72,7 +72,7 @@ void DayLogDownload::disconnect() noexcept
     m_client.disconnect();
 }
 
-DayLogText DayLogDownload::fetchSelected(const std::optional<QString> &name)
+DayLogText DayLogDownload::fetchSelected(const std::optional<DayLogName> &name)
 {
     if (!name) {
         throw ServerError(u"받을 로그 파일이 선택되지 않았습니다. 서버접속 후 파일 목록에서 "

@@ -41,7 +41,7 @@ public:
     // every kProgressIntervalMs; it is hidden and empty afterwards, whatever happens. Throws
     // ServerError when nothing is selected (before anything is sent) and when the server
     // refuses or the transfer fails.
-    DayLogText fetchSelected(const std::optional<QString> &selectedName);
+    DayLogText fetchSelected(const std::optional<DayLogName> &selectedName);
 
 private:
     FtpCallbacks callbacks();

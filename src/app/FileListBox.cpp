@@ -71,6 +71,18 @@ void FileListBox::fillFromFolder(const QDir &folder, const QString &mask)
     addItems(folder.entryList({mask}, QDir::Files, QDir::NoSort));
 }
 
+std::optional<DayLogName> FileListBox::selectedName() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    const QListWidgetItem *item = selected.front();
+    const QVariant raw = item->data(kRawNameRole);
+    if (!raw.isValid())
+        return DayLogNameFromText(item->text());
+    return DayLogName{item->text(), raw.toByteArray()};
+}
+
 QStringList FileListBox::names() const
 {
     QStringList result;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QDir;
 
@@ -32,6 +33,10 @@ public:
     void fillFromFolder(const QDir &folder, const QString &mask);
 
     QStringList names() const;
+
+    // The selected name with the bytes the server listed for it (its UTF-8 for a name that
+    // did not come from a listing); nothing when no name is selected.
+    std::optional<DayLogName> selectedName() const;
 
 private:
     int sortedRow(const QString &name) const;

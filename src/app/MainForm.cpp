@@ -9,6 +9,7 @@
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
 #include "replay/Chart.h"
+#include "server/ServerError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimeEdit>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <qcustomplot.h>
@@ -130,9 +132,7 @@ RunSettings Tmain_Form::runSettings() const
     settings.stockLimit = SpinEdit1->value();
     settings.captureAfterStock = CheckBox98->isChecked();
     settings.pauseBetweenStocks = CheckBox1->isChecked();
-    const QList<QListWidgetItem *> selected = FileListBox1->selectedItems();
-    if (!selected.isEmpty())
-        settings.selectedName = selected.front()->text();
+    settings.selectedName = FileListBox1->selectedName();
     return settings;
 }
 
@@ -166,6 +166,12 @@ void Tmain_Form::runClickHandler(const ClickHandler &handler)
     } catch (const std::bad_alloc &) {
         // Its own text ("std::bad_alloc") would tell the user nothing.
         velmorant::ShowErrorMessage(this, u"메모리가 부족하여 작업을 마칠 수 없습니다."_s);
+    } catch (const ServerError &error) {
+        // The server's own account (libcurl's, in English) is for whoever reads the log.
+        if (!error.detail().isEmpty())
+            std::fputs((u"velmorant-viewer: "_s + error.detail() + u'\n').toLocal8Bit().constData(),
+                       stderr);
+        velmorant::ShowErrorMessage(this, error.message());
     } catch (const std::exception &error) {
         // Errors nobody caught are shown with their own text, and the window goes on.
         velmorant::ShowErrorMessage(this, QString::fromUtf8(error.what()));

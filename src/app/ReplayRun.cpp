@@ -16,6 +16,7 @@
 #include "replay/ReplayError.h"
 #include "replay/ReplayRunner.h"
 #include "replay/StockGrouping.h"
+#include "server/ServerError.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -127,7 +128,8 @@ public:
     qint32 stockLimit() override { return m_settings.current().stockLimit; }
     QString selectedFileName() override
     {
-        return m_settings.current().selectedName.value_or(QString());
+        const std::optional<DayLogName> &selected = m_settings.current().selectedName;
+        return selected ? selected->shown : QString();
     }
 
     void pumpLineHead() override
@@ -218,6 +220,11 @@ public:
         } catch (const std::bad_alloc &) {
             reportToStandardError(u"%1: not enough memory"_s.arg(m_dayLogName));
             errorPath();
+        } catch (const ServerError &error) {
+            reportToStandardError(error.message());
+            if (!error.detail().isEmpty())
+                reportToStandardError(error.detail());
+            errorPath();
         } catch (const std::exception &error) {
             reportToStandardError(QString::fromUtf8(error.what()));
             errorPath();
@@ -234,8 +241,8 @@ private:
             m_resources.release();
             return;
         }
-        const std::optional<QString> selected = m_settings.current().selectedName;
-        m_dayLogName = selected.value_or(QString());
+        const std::optional<DayLogName> selected = m_settings.current().selectedName;
+        m_dayLogName = selected ? selected->shown : QString();
         m_resources.lines = m_resources.client->fetchSelected(selected);
         clearStopRequest();
 

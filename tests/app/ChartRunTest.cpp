@@ -111,6 +111,37 @@ TEST_F(ChartRun, SendsTheSixKeyChordAfterEachStock)
     EXPECT_EQ(notices->texts(), (QStringList{Loading, Done}));
 }
 
+TEST_F(ChartRun, FetchesADayLogWhoseNameTheServerListsInCp949)
+{
+    const QByteArray georae = "\xB0\xC5\xB7\xA1.log"; // "거래.log" in CP949
+    server.writeLogNamedBy(georae, dayLogOf({{u"005930"_s, 2}}));
+    ui.Button93->click();
+    ASSERT_EQ(ui.FileListBox1->names(), QStringList{u"거래.log"_s});
+    ui.FileListBox1->setCurrentRow(0);
+    ui.CheckBox1->setChecked(false);
+
+    runChart();
+
+    EXPECT_EQ(notices->texts(), (QStringList{Loading, Done}));
+    EXPECT_EQ(pictureFiles(u"거래.log"_s), QStringList{u"000-005930.png"_s});
+}
+
+TEST_F(ChartRun, AServerFailureShowsTheErrorBoxAndItsDetailGoesToStandardError)
+{
+    serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 2}}));
+    QFile::remove(server.logFolderPath() + u"/day.log"_s); // gone before the run fetches it
+    BoxWatcher box;
+    StderrCapture stderrText;
+
+    runChart();
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.text(), ErrorBox);
+    EXPECT_EQ(notices->texts(), (QStringList{Loading, ErrorNotice}));
+    EXPECT_TRUE(stderrText.text().contains(u"day.log"_s)) << stderrText.text().toStdString();
+    expectIdleWindow();
+}
+
 TEST_F(ChartRun, AScanCodeAboveOneByteEndsOnTheErrorPath)
 {
     serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 2}, {u"000660"_s, 1}}));

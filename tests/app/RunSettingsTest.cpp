@@ -46,7 +46,9 @@ TEST_F(RunSettingsTest, FollowTheControlsAsTheUserChangesThem)
     EXPECT_EQ(settings.stockLimit, -2);
     EXPECT_FALSE(settings.captureAfterStock);
     EXPECT_FALSE(settings.pauseBetweenStocks);
-    EXPECT_EQ(settings.selectedName, std::optional<QString>(u"b.log"_s));
+    ASSERT_TRUE(settings.selectedName.has_value());
+    EXPECT_EQ(settings.selectedName->shown, u"b.log"_s);
+    EXPECT_EQ(settings.selectedName->raw, QByteArray("b.log"));
 
     ui.FileListBox1->clearSelection();
     EXPECT_FALSE(form->runSettings().selectedName.has_value());
