@@ -1,0 +1,251 @@
+#include "chart/ChartLayers.h"
+
+#include "chart/BandLayout.h"
+#include "chart/ChartSeries.h"
+#include "chart/ChartStyle.h"
+#include "chart/SeriesBand.h"
+
+#include <cmath>
+#include <qcustomplot.h>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant {
+
+namespace {
+
+// The title at the panel's top left corner, over the margin, taking no room of its own.
+class TitleLayer final : public QCPLayerable
+{
+public:
+    TitleLayer(QCustomPlot *plot, const ChartTitle &title)
+        : QCPLayerable(plot, u"overlay"_s), m_title(title)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, true, QCP::aeOther);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        if (!m_title.visible || m_title.text.isEmpty())
+            return;
+        painter->setFont(m_title.font);
+        painter->setPen(Qt::black);
+        const QRect area = mParentPlot->viewport();
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_title.text);
+    }
+
+private:
+    const ChartTitle &m_title;
+};
+
+// The panel's border.
+class BorderLayer final : public QCPLayerable
+{
+public:
+    explicit BorderLayer(QCustomPlot *plot) : QCPLayerable(plot, u"background"_s) {}
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, false, QCP::aeOther);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        painter->setPen(QPen(Qt::black, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(mParentPlot->viewport()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+// Every other interval between the left axis' ticks filled, across the band the axis
+// stands in, starting with the first.
+class GridBandLayer final : public QCPLayerable
+{
+public:
+    GridBandLayer(QCustomPlot *plot, QCPAxis *axis)
+        : QCPLayerable(plot, u"gridband"_s), m_axis(axis)
+    {
+    }
+
+protected:
+    QRect clipRect() const override { return m_axis->axisRect()->rect(); }
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, false, QCP::aeGrid);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        const QVector<double> ticks = m_axis->tickVector();
+        const QRect area = m_axis->axisRect()->rect();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(chartstyle::GridBand);
+        for (qsizetype i = 0; i + 1 < ticks.size(); i += 2) {
+            const double a = m_axis->coordToPixel(ticks[i]);
+            const double b = m_axis->coordToPixel(ticks[i + 1]);
+            painter->drawRect(QRectF(area.left(), qMin(a, b), area.width(), std::abs(b - a)));
+        }
+    }
+
+private:
+    QCPAxis *m_axis;
+};
+
+QPointF pixelOf(const ChartSeries &series, const BandAxes &axes, Series which, qsizetype index)
+{
+    const SeriesSpec &spec = SpecOf(which);
+    double x = 0, y = 0;
+    series.pointAt(which, index, x, y);
+    return {axes.keyAxisOf(spec)->coordToPixel(x), axes.valueAxisOf(spec)->coordToPixel(y)};
+}
+
+// The indices of `which` that its X axis shows, one more on either side.
+std::pair<qsizetype, qsizetype> shownIndices(const ChartSeries &series, const BandAxes &axes,
+                                             Series which)
+{
+    const QCPRange range = axes.keyAxisOf(SpecOf(which))->range();
+    const auto [first, last] = series.indexRange(which, range.lower, range.upper);
+    return {qMax<qsizetype>(0, first - 1), qMin(series.count(which), last + 1)};
+}
+
+// Series14's labels at their points, only those in view; a label that would overlap the
+// one drawn before it is left out, so a long stock stays readable and quick to draw.
+class SymbolMarksLayer final : public QCPLayerable
+{
+public:
+    SymbolMarksLayer(QCustomPlot *plot, const BandAxes &axes, const ChartSeries &series)
+        : QCPLayerable(plot, u"marks"_s), m_axes(axes), m_series(series),
+          m_font(chartstyle::tahoma(chartstyle::MarkPixels)), m_metrics(m_font)
+    {
+    }
+
+protected:
+    QRect clipRect() const override
+    {
+        const QRect band = m_axes.rect(Band::CheckLine)->rect();
+        const int top = m_axes.rect(Band::Price)->rect().top();
+        const int bottom = m_axes.rect(Band::Levels)->rect().bottom();
+        return QRect(band.left(), top, band.width(), bottom - top + 1);
+    }
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, true, QCP::aeOther);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        constexpr Series marked = Series::Series14;
+        const auto [first, last] = shownIndices(m_series, m_axes, marked);
+        painter->setFont(m_font);
+        painter->setPen(Qt::black);
+        const QRect area = clipRect();
+        QRectF previous;
+        for (qsizetype i = first; i < last; ++i) {
+            const QString label = m_series.label(marked, i);
+            if (label.isEmpty())
+                continue;
+            const QPointF at = pixelOf(m_series, m_axes, marked, i);
+            const double width = m_metrics.horizontalAdvance(label);
+            const QRectF box(at.x() - width / 2, at.y() - 3 - m_metrics.height(), width,
+                             m_metrics.height());
+            if (!area.intersects(box.toAlignedRect()) || box.intersects(previous))
+                continue;
+            painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
+            previous = box;
+        }
+    }
+
+private:
+    const BandAxes &m_axes;
+    const ChartSeries &m_series;
+    QFont m_font;
+    QFontMetricsF m_metrics;
+};
+
+// The band between Series20 and Series14 where Series20 lies below, point index by point
+// index, from crossing to crossing: half transparent, gradient, no outline.
+class SeriesBandLayer final : public QCPLayerable
+{
+public:
+    SeriesBandLayer(QCustomPlot *plot, const BandAxes &axes, const ChartSeries &series)
+        : QCPLayerable(plot, u"bandfill"_s), m_axes(axes), m_series(series)
+    {
+    }
+
+protected:
+    QRect clipRect() const override { return m_axes.rect(Band::CheckLine)->rect(); }
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, true, QCP::aeFills);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        constexpr Series lower = Series::Series20;
+        constexpr Series upper = Series::Series14;
+        const auto [lowFirst, lowLast] = shownIndices(m_series, m_axes, lower);
+        const auto [upFirst, upLast] = shownIndices(m_series, m_axes, upper);
+        const qsizetype first = qMin(lowFirst, upFirst);
+        const qsizetype last =
+            qMin(qMax(lowLast, upLast), qMin(m_series.count(lower), m_series.count(upper)));
+        if (last - first < 1)
+            return;
+        std::vector<double> firstValues, secondValues;
+        for (qsizetype i = first; i < last; ++i) {
+            double x = 0, y = 0;
+            m_series.pointAt(lower, i, x, y);
+            firstValues.push_back(y);
+            m_series.pointAt(upper, i, x, y);
+            secondValues.push_back(y);
+        }
+        const QRect area = clipRect();
+        QLinearGradient gradient(0, area.top(), 0, area.bottom());
+        gradient.setColorAt(0, chartstyle::BandTop);
+        gradient.setColorAt(1, chartstyle::BandBottom);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(gradient);
+        for (const auto &stretch :
+             LowerBandStretches(firstValues, secondValues, 0, last - first - 1)) {
+            QPolygonF polygon;
+            for (const BandStation &station : stretch)
+                polygon << along(lower, first, station.index);
+            for (auto it = stretch.rbegin(); it != stretch.rend(); ++it)
+                polygon << along(upper, first, it->index);
+            painter->drawPolygon(polygon);
+        }
+    }
+
+private:
+    // The pixel on the line of `which` at fractional point index `offset + at`.
+    QPointF along(Series which, qsizetype offset, double at) const
+    {
+        const auto index = static_cast<qsizetype>(std::floor(at));
+        const double fraction = at - static_cast<double>(index);
+        const QPointF from = pixelOf(m_series, m_axes, which, offset + index);
+        if (fraction <= 0)
+            return from;
+        const QPointF to = pixelOf(m_series, m_axes, which, offset + index + 1);
+        return from + (to - from) * fraction;
+    }
+
+    const BandAxes &m_axes;
+    const ChartSeries &m_series;
+};
+
+} // namespace
+
+void AddChartLayers(QCustomPlot &plot, const BandAxes &axes, const ChartSeries &series,
+                    const ChartTitle &title)
+{
+    plot.addLayer(u"gridband"_s, plot.layer(u"grid"_s), QCustomPlot::limBelow);
+    plot.addLayer(u"bandfill"_s, plot.layer(u"grid"_s), QCustomPlot::limAbove);
+    plot.addLayer(u"marks"_s, plot.layer(u"main"_s), QCustomPlot::limAbove);
+    new GridBandLayer(&plot, axes.left);
+    new SeriesBandLayer(&plot, axes, series);
+    new SymbolMarksLayer(&plot, axes, series);
+    new TitleLayer(&plot, title);
+    new BorderLayer(&plot);
+}
+
+} // namespace velmorant
