@@ -9,6 +9,7 @@
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
 #include "replay/Chart.h"
+#include "chart/ChartView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 #include <QTimeEdit>
 #include <exception>
 #include <new>
-#include <qcustomplot.h>
 #include <utility>
 
 using namespace Qt::StringLiterals;

@@ -84,7 +84,7 @@ protected:
 
 // Stacks the bands by the Bands table: the plot height runs from the top axis to the
 // bottom axis, and each band's plotting area takes its share of it exactly, whatever
-// room the axis labels need. The back wall's gradient spans all three.
+// room the axis labels need.
 class BandStack final : public QCPLayoutGrid
 {
 public:
@@ -108,10 +108,6 @@ public:
         const int gap = edge(Bands.front().topPercent) - qRound(plotTop);
         m_top->setOffset(gap);
 
-        QLinearGradient wall(0, edge(100), 0, plotTop);
-        wall.setColorAt(0, chartstyle::WallBottom);
-        wall.setColorAt(1, chartstyle::WallTop);
-
         for (std::size_t row = 0; row < Bands.size(); ++row) {
             auto *band = static_cast<QCPAxisRect *>(element(static_cast<int>(row), 0));
             QMargins margins = band->margins();
@@ -122,7 +118,6 @@ public:
             const int bottom = row + 1 == Bands.size() ? area.top() + area.height()
                                                        : edge(Bands[row].bottomPercent);
             band->setOuterRect(QRect(area.left(), top, area.width(), bottom - top));
-            band->setBackground(QBrush(wall));
         }
     }
 
@@ -148,7 +143,8 @@ BandAxes BuildBandLayout(QCustomPlot &plot, std::function<QString(qsizetype)> st
     std::array<QCPAxisRect *, 3> rects{};
     for (std::size_t row = 0; row < Bands.size(); ++row) {
         auto *band = new QCPAxisRect(&plot, true);
-        band->setLayer(u"background"_s); // its wall under the grid and everything else
+        band->setLayer(u"background"_s);  // under the grid and everything else
+        band->setBackground(Qt::NoBrush); // the back wall spans all bands
         band->setMinimumSize(0, 0);
         band->setMarginGroup(QCP::msLeft | QCP::msRight, group);
         QCP::MarginSides automatic = QCP::msLeft | QCP::msRight;
@@ -234,6 +230,13 @@ BandAxes BuildBandLayout(QCustomPlot &plot, std::function<QString(qsizetype)> st
     QObject::connect(axes.checkLineTop, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), &plot,
                      [top = axes.top](const QCPRange &range) { top->setRange(range); });
     return axes;
+}
+
+QRect PlotArea(const BandAxes &axes)
+{
+    const QRect price = axes.rect(Band::Price)->rect();
+    const QRect levels = axes.rect(Band::Levels)->rect();
+    return QRect(QPoint(price.left(), price.top() - axes.top->offset()), levels.bottomRight());
 }
 
 void FitStepTickCount(const BandAxes &axes, int plotWidth)

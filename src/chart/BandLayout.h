@@ -3,6 +3,7 @@
 
 #include "replay/SeriesLayout.h"
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -44,6 +45,9 @@ struct BandAxes
 // axis and over the bottom axis. `stepLabel` gives the text of the bottom axis at a step
 // (the candle's label), or an empty text for a plain number.
 BandAxes BuildBandLayout(QCustomPlot &plot, std::function<QString(qsizetype)> stepLabel);
+
+// The plot area: the three bands with the strip above the price band, up to the top axis.
+QRect PlotArea(const BandAxes &axes);
 
 // Sets how many labels the step axes aim for, from the width of the plot.
 void FitStepTickCount(const BandAxes &axes, int plotWidth);

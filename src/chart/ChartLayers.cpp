@@ -5,7 +5,9 @@
 #include "chart/ChartStyle.h"
 #include "chart/SeriesBand.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <qcustomplot.h>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,33 @@ protected:
 
 private:
     const ChartTitle &m_title;
+};
+
+// The back wall: one gradient behind all the bands, from the top axis to the bottom one.
+class BackWallLayer final : public QCPLayerable
+{
+public:
+    BackWallLayer(QCustomPlot *plot, const BandAxes &axes)
+        : QCPLayerable(plot, u"background"_s), m_axes(axes)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, false, QCP::aeOther);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        const QRect area = PlotArea(m_axes);
+        QLinearGradient wall(0, area.bottom(), 0, area.top());
+        wall.setColorAt(0, chartstyle::WallBottom);
+        wall.setColorAt(1, chartstyle::WallTop);
+        painter->fillRect(area, wall);
+    }
+
+private:
+    const BandAxes &m_axes;
 };
 
 // The panel's border.
@@ -111,8 +140,8 @@ std::pair<qsizetype, qsizetype> shownIndices(const ChartSeries &series, const Ba
     return {qMax<qsizetype>(0, first - 1), qMin(series.count(which), last + 1)};
 }
 
-// Series14's labels at their points, only those in view; a label that would overlap the
-// one drawn before it is left out, so a long stock stays readable and quick to draw.
+// Series14's labels at their points, only those in view; a label that would overlap one
+// already drawn is left out, so a long stock stays readable and quick to draw.
 class SymbolMarksLayer final : public QCPLayerable
 {
 public:
@@ -141,7 +170,8 @@ protected:
         painter->setFont(m_font);
         painter->setPen(Qt::black);
         const QRect area = clipRect();
-        QRectF previous;
+        // The labels drawn so far that may still reach the next one (X only grows here).
+        std::deque<QRectF> drawn;
         for (qsizetype i = first; i < last; ++i) {
             const QString label = m_series.label(marked, i);
             if (label.isEmpty())
@@ -150,10 +180,15 @@ protected:
             const double width = m_metrics.horizontalAdvance(label);
             const QRectF box(at.x() - width / 2, at.y() - 3 - m_metrics.height(), width,
                              m_metrics.height());
-            if (!area.intersects(box.toAlignedRect()) || box.intersects(previous))
+            if (!area.intersects(box.toAlignedRect()))
+                continue;
+            while (!drawn.empty() && drawn.front().right() < box.left())
+                drawn.pop_front();
+            if (std::any_of(drawn.begin(), drawn.end(),
+                            [&box](const QRectF &other) { return other.intersects(box); }))
                 continue;
             painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
-            previous = box;
+            drawn.push_back(box);
         }
     }
 
@@ -241,6 +276,7 @@ void AddChartLayers(QCustomPlot &plot, const BandAxes &axes, const ChartSeries &
     plot.addLayer(u"gridband"_s, plot.layer(u"grid"_s), QCustomPlot::limBelow);
     plot.addLayer(u"bandfill"_s, plot.layer(u"grid"_s), QCustomPlot::limAbove);
     plot.addLayer(u"marks"_s, plot.layer(u"main"_s), QCustomPlot::limAbove);
+    new BackWallLayer(&plot, axes);
     new GridBandLayer(&plot, axes.left);
     new SeriesBandLayer(&plot, axes, series);
     new SymbolMarksLayer(&plot, axes, series);

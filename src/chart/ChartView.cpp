@@ -277,6 +277,11 @@ CursorReadout ChartView::cursorReadout(QPoint pos) const
     return ReadoutAt(*d->series, d->axes, pos);
 }
 
+QRect ChartView::plotArea() const
+{
+    return PlotArea(d->axes).translated(d->plot->pos());
+}
+
 QCustomPlot *ChartView::customPlot() const
 {
     return d->plot;

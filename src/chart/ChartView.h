@@ -64,6 +64,10 @@ public:
     // How long the mouse must rest on an element before its marks tip shows.
     static constexpr int MarksTipDelayMs = 5000;
 
+    // The bands' area from the top axis down to the bottom axis, in widget coordinates,
+    // as last laid out.
+    QRect plotArea() const;
+
     // The QCustomPlot behind the widget and a series' plottable in it, for inspection.
     QCustomPlot *customPlot() const;
     QCPAbstractPlottable *plottable(Series series) const;

@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
-#include <qcustomplot.h>
+#include "chart/ChartView.h"
 #include <stdexcept>
 #include <string>
 
