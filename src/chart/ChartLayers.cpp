@@ -1,6 +1,7 @@
 #include "chart/ChartLayers.h"
 
 #include "chart/BandLayout.h"
+#include "chart/BlendedDrawing.h"
 #include "chart/ChartSeries.h"
 #include "chart/ChartStyle.h"
 #include "chart/SeriesBand.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <qcustomplot.h>
 
 using namespace Qt::StringLiterals;
@@ -177,7 +179,7 @@ protected:
             if (label.isEmpty())
                 continue;
             const QPointF at = pixelOf(m_series, m_axes, marked, i);
-            const double width = m_metrics.horizontalAdvance(label);
+            const double width = widthOf(label);
             const QRectF box(at.x() - width / 2, at.y() - 3 - m_metrics.height(), width,
                              m_metrics.height());
             if (!area.intersects(box.toAlignedRect()))
@@ -193,10 +195,22 @@ protected:
     }
 
 private:
+    // Symbol labels are few distinct texts, over and over: measured once each.
+    double widthOf(const QString &label)
+    {
+        if (m_widths.size() > 4096)
+            m_widths.clear();
+        auto found = m_widths.constFind(label);
+        if (found == m_widths.constEnd())
+            found = m_widths.insert(label, m_metrics.horizontalAdvance(label));
+        return *found;
+    }
+
     const BandAxes &m_axes;
     const ChartSeries &m_series;
     QFont m_font;
     QFontMetricsF m_metrics;
+    QHash<QString, double> m_widths;
 };
 
 // The band between Series20 and Series14 where Series20 lies below, point index by point
@@ -226,6 +240,14 @@ protected:
             qMin(qMax(lowLast, upLast), qMin(m_series.count(lower), m_series.count(upper)));
         if (last - first < 1)
             return;
+        const QRect area = clipRect();
+        QLinearGradient gradient(0, area.top(), 0, area.bottom());
+        gradient.setColorAt(0, chartstyle::BandTop);
+        gradient.setColorAt(1, chartstyle::BandBottom);
+        if (last - first > area.width()) {
+            drawDense(painter, first, last, gradient);
+            return;
+        }
         std::vector<double> firstValues, secondValues;
         for (qsizetype i = first; i < last; ++i) {
             double x = 0, y = 0;
@@ -234,12 +256,7 @@ protected:
             m_series.pointAt(upper, i, x, y);
             secondValues.push_back(y);
         }
-        const QRect area = clipRect();
-        QLinearGradient gradient(0, area.top(), 0, area.bottom());
-        gradient.setColorAt(0, chartstyle::BandTop);
-        gradient.setColorAt(1, chartstyle::BandBottom);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(gradient);
+        std::vector<QPolygonF> polygons;
         for (const auto &stretch :
              LowerBandStretches(firstValues, secondValues, 0, last - first - 1)) {
             QPolygonF polygon;
@@ -247,11 +264,62 @@ protected:
                 polygon << along(lower, first, station.index);
             for (auto it = stretch.rbegin(); it != stretch.rend(); ++it)
                 polygon << along(upper, first, it->index);
-            painter->drawPolygon(polygon);
+            polygons.push_back(std::move(polygon));
         }
+        if (polygons.empty())
+            return;
+        // The stretches never overlap: painted opaque, blended once.
+        DrawBlended(*painter, area, chartstyle::BandOpacity, [&](QPainter &shapes) {
+            shapes.setPen(Qt::NoPen);
+            shapes.setBrush(gradient);
+            for (const QPolygonF &polygon : polygons)
+                shapes.drawPolygon(polygon);
+        });
     }
 
 private:
+    // More points than pixel columns: each column filled where any of its points has
+    // Series20 below Series14, between the two values (the crossings between points lie
+    // inside the column).
+    void drawDense(QCPPainter *painter, qsizetype first, qsizetype last,
+                   const QLinearGradient &gradient)
+    {
+        const QCPAxis *keyAxis = m_axes.keyAxisOf(SpecOf(Series::Series20));
+        const QCPAxis *valueAxis = m_axes.value(Band::CheckLine);
+        QVector<QLineF> lines;
+        std::vector<std::pair<double, double>> spans;
+        int column = std::numeric_limits<int>::min();
+        const auto flush = [&] {
+            std::sort(spans.begin(), spans.end());
+            for (std::size_t i = 0; i < spans.size();) {
+                double top = spans[i].first, bottom = spans[i].second;
+                for (++i; i < spans.size() && spans[i].first <= bottom + 1; ++i)
+                    bottom = qMax(bottom, spans[i].second);
+                lines.append(QLineF(column + 0.5, top, column + 0.5, bottom));
+            }
+            spans.clear();
+        };
+        for (qsizetype i = first; i < last; ++i) {
+            double lowX = 0, below = 0, highX = 0, above = 0;
+            m_series.pointAt(Series::Series20, i, lowX, below);
+            m_series.pointAt(Series::Series14, i, highX, above);
+            if (!(below < above))
+                continue;
+            const int at = static_cast<int>(std::floor(keyAxis->coordToPixel(lowX)));
+            if (at != column) {
+                flush();
+                column = at;
+            }
+            spans.emplace_back(valueAxis->coordToPixel(above), valueAxis->coordToPixel(below));
+        }
+        flush();
+        DrawBlended(*painter, clipRect(), chartstyle::BandOpacity, [&](QPainter &shapes) {
+            shapes.setRenderHint(QPainter::Antialiasing, false);
+            shapes.setPen(QPen(QBrush(gradient), 1));
+            shapes.drawLines(lines);
+        });
+    }
+
     // The pixel on the line of `which` at fractional point index `offset + at`.
     QPointF along(Series which, qsizetype offset, double at) const
     {

@@ -1,6 +1,7 @@
 #include "chart/ChartSeries.h"
 
 #include "chart/BandLayout.h"
+#include "chart/BlendedDrawing.h"
 #include "chart/ChartStyle.h"
 #include "chart/CurveFit.h"
 
@@ -74,6 +75,9 @@ protected:
     }
 };
 
+// The bars, see-through: every bar is painted opaque and the whole blended once (bars
+// never overlap: where many share a pixel column, that column shows one bar from the
+// base to the furthest of their values).
 class BarPlottable final : public QCPBars
 {
 public:
@@ -84,40 +88,210 @@ protected:
     {
         QCPAxis *keyAxis = mKeyAxis.data();
         QCPAxis *valueAxis = mValueAxis.data();
-        if (!keyAxis || !valueAxis || stepPixels(*keyAxis) >= DenseStepPixels) {
-            QCPBars::draw(painter);
+        if (!keyAxis || !valueAxis)
             return;
-        }
         QCPBarsDataContainer::const_iterator begin, end;
         getVisibleDataBounds(begin, end);
-        // Each column: one bar from the base to the furthest value of its bars.
-        QVector<QRectF> columns;
-        int column = std::numeric_limits<int>::min();
-        double lowest = 0, highest = 0;
-        const auto flush = [&] {
-            if (column == std::numeric_limits<int>::min())
-                return;
-            const double top = valueAxis->coordToPixel(highest);
-            const double bottom = valueAxis->coordToPixel(lowest);
-            columns.append(QRectF(column, qMin(top, bottom), 1, std::abs(bottom - top)));
-        };
+        if (begin == end)
+            return;
+        QVector<QRectF> shapes;
+        if (stepPixels(*keyAxis) >= DenseStepPixels) {
+            for (auto it = begin; it != end; ++it)
+                shapes.append(getBarRect(it->key, it->value));
+        } else {
+            int column = std::numeric_limits<int>::min();
+            double lowest = 0, highest = 0;
+            const auto flush = [&] {
+                if (column == std::numeric_limits<int>::min())
+                    return;
+                const double top = valueAxis->coordToPixel(highest);
+                const double bottom = valueAxis->coordToPixel(lowest);
+                shapes.append(QRectF(column, qMin(top, bottom), 1, std::abs(bottom - top)));
+            };
+            for (auto it = begin; it != end; ++it) {
+                const int x = static_cast<int>(std::floor(keyAxis->coordToPixel(it->key)));
+                if (x != column) {
+                    flush();
+                    column = x;
+                    lowest = qMin(baseValue(), it->value);
+                    highest = qMax(baseValue(), it->value);
+                } else {
+                    lowest = qMin(lowest, it->value);
+                    highest = qMax(highest, it->value);
+                }
+            }
+            flush();
+        }
+        QColor opaque = brush().color();
+        const double opacity = opaque.alphaF();
+        opaque.setAlpha(255);
+        DrawBlended(*painter, clipRect(), opacity, [&](QPainter &shapesPainter) {
+            shapesPainter.setPen(Qt::NoPen);
+            shapesPainter.setBrush(opaque);
+            shapesPainter.drawRects(shapes);
+        });
+    }
+};
+
+// A symbol drawn once, kept as its opaque pixels around the centre (symbols are drawn
+// without antialiasing, so every pixel is either the symbol's or not).
+struct Stamp
+{
+    struct Pixel
+    {
+        int dx;
+        int dy;
+        QRgb colour;
+    };
+    std::vector<Pixel> pixels;
+};
+
+Stamp stampOf(const QCPScatterStyle &style, const QPen &linePen)
+{
+    const double outline = style.pen().style() == Qt::NoPen ? 0 : style.pen().widthF();
+    int side = static_cast<int>(std::ceil(style.size() + 2 * outline)) + 2;
+    if (side % 2 == 0)
+        ++side;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QCPPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false); // as the series draws symbols
+        style.applyTo(&painter, linePen);
+        style.drawShape(&painter, QPointF(side / 2, side / 2));
+    }
+    Stamp stamp;
+    for (int y = 0; y < side; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < side; ++x) {
+            if (qAlpha(line[x]) == 255)
+                stamp.pixels.push_back({x - side / 2, y - side / 2, line[x]});
+        }
+    }
+    return stamp;
+}
+
+// A line or point series whose symbols are stamped, once per pixel, into a picture that
+// is then drawn in one go: a long stock puts many symbols on the same pixel, and this
+// painter charges a great deal for every small picture or shape drawn on its own.
+class SymbolGraph final : public QCPGraph
+{
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    // The points whose symbols show: one per pixel.
+    void getOptimizedScatterData(QVector<QCPGraphData> *scatterData,
+                                 QCPGraphDataContainer::const_iterator begin,
+                                 QCPGraphDataContainer::const_iterator end) const override
+    {
+        scatterData->clear();
+        const QCPAxis *keyAxis = mKeyAxis.data();
+        const QCPAxis *valueAxis = mValueAxis.data();
+        if (!keyAxis || !valueAxis)
+            return;
+        // For every pixel row near the band, the last column that put a symbol there.
+        const QRect area = clipRect();
+        const int margin = static_cast<int>(mScatterStyle.size()) + 2;
+        const int top = area.top() - margin;
+        std::vector<int> lastColumn(static_cast<std::size_t>(area.height() + 2 * margin),
+                                    std::numeric_limits<int>::min());
         for (auto it = begin; it != end; ++it) {
-            const int x = static_cast<int>(std::floor(keyAxis->coordToPixel(it->key)));
-            if (x != column) {
-                flush();
-                column = x;
-                lowest = qMin(baseValue(), it->value);
-                highest = qMax(baseValue(), it->value);
-            } else {
-                lowest = qMin(lowest, it->value);
-                highest = qMax(highest, it->value);
+            const int x = qRound(keyAxis->coordToPixel(it->key));
+            const int row = qRound(valueAxis->coordToPixel(it->value)) - top;
+            if (row < 0 || row >= static_cast<int>(lastColumn.size()))
+                continue; // its symbol would not reach the band
+            int &last = lastColumn[static_cast<std::size_t>(row)];
+            if (last == x)
+                continue;
+            last = x;
+            scatterData->append(*it);
+        }
+    }
+
+    void drawScatterPlot(QCPPainter *painter, const QVector<QPointF> &scatters,
+                         const QCPScatterStyle &style) const override
+    {
+        if (style.isNone() || scatters.isEmpty())
+            return;
+        if (!m_stampMade) {
+            m_stamp = stampOf(style, pen());
+            m_stampMade = true;
+        }
+        const QRect area = clipRect();
+        if (area.isEmpty())
+            return;
+        if (m_picture.size() != area.size())
+            m_picture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.fill(Qt::transparent);
+        const int width = m_picture.width();
+        const int height = m_picture.height();
+        for (const QPointF &point : scatters) {
+            const int x = qRound(point.x()) - area.left();
+            const int y = qRound(point.y()) - area.top();
+            for (const Stamp::Pixel &pixel : m_stamp.pixels) {
+                const int px = x + pixel.dx;
+                const int py = y + pixel.dy;
+                if (px >= 0 && py >= 0 && px < width && py < height)
+                    reinterpret_cast<QRgb *>(m_picture.scanLine(py))[px] = pixel.colour;
             }
         }
-        flush();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(brush());
-        painter->drawRects(columns);
+        painter->drawImage(area.topLeft(), m_picture);
     }
+
+private:
+    mutable bool m_stampMade = false;
+    mutable Stamp m_stamp;
+    mutable QImage m_picture;
+};
+
+// A check line: drawn in the order its points came. Where many points share a pixel
+// column, only the ones that show are drawn (the first, the lowest, the highest and the
+// last of each run in one column), without antialiasing.
+class CheckLineCurve final : public QCPCurve
+{
+public:
+    using QCPCurve::QCPCurve;
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, mAntialiased && !dense(), QCP::aePlottables);
+    }
+
+    void drawCurveLine(QCPPainter *painter, const QVector<QPointF> &lines) const override
+    {
+        if (lines.size() < 4 * denseWidth())
+            return QCPCurve::drawCurveLine(painter, lines);
+        QVector<QPointF> shown;
+        shown.reserve(4 * denseWidth());
+        qsizetype runStart = 0;
+        const auto flushRun = [&](qsizetype end) {
+            qsizetype low = runStart, high = runStart;
+            for (qsizetype i = runStart; i < end; ++i) {
+                if (lines[i].y() < lines[low].y())
+                    low = i;
+                if (lines[i].y() > lines[high].y())
+                    high = i;
+            }
+            shown.append(lines[runStart]);
+            for (qsizetype i : {qMin(low, high), qMax(low, high), end - 1}) {
+                if (i != runStart && shown.last() != lines[i])
+                    shown.append(lines[i]);
+            }
+        };
+        for (qsizetype i = 1; i <= lines.size(); ++i) {
+            if (i == lines.size() || std::floor(lines[i].x()) != std::floor(lines[runStart].x())) {
+                flushRun(i);
+                runStart = i;
+            }
+        }
+        QCPCurve::drawCurveLine(painter, shown);
+    }
+
+private:
+    int denseWidth() const { return qMax(1, mKeyAxis ? mKeyAxis->axisRect()->width() : 1); }
+    bool dense() const { return dataCount() > 2 * denseWidth(); }
 };
 
 // Custom symbols are drawn from paths on a grid where a size of 6 spans -3 to 3.
@@ -200,7 +374,7 @@ QCPAbstractPlottable *createPlottable(const SeriesSpec &spec, const BandAxes &ax
     case SeriesKind::Bar: {
         auto *bars = new BarPlottable(keyAxis, valueAxis);
         bars->setWidth(0.7);
-        bars->setPen(QPen(colour, 1));
+        bars->setPen(Qt::NoPen);
         bars->setBrush(colour);
         bars->setAntialiased(false);
         bars->setAntialiasedFill(false);
@@ -212,14 +386,14 @@ QCPAbstractPlottable *createPlottable(const SeriesSpec &spec, const BandAxes &ax
         const QCPScatterStyle symbol = symbolOf(spec);
         const bool line = spec.kind == SeriesKind::Line;
         if (spec.xAscending) {
-            auto *graph = new QCPGraph(keyAxis, valueAxis);
+            auto *graph = new SymbolGraph(keyAxis, valueAxis);
             graph->setLineStyle(line ? QCPGraph::lsLine : QCPGraph::lsNone);
             graph->setScatterStyle(symbol);
             graph->setAdaptiveSampling(true);
             plottable = graph;
         } else {
             // Drawn in the order the points came, whatever their X.
-            auto *curve = new QCPCurve(keyAxis, valueAxis);
+            auto *curve = new CheckLineCurve(keyAxis, valueAxis);
             curve->setLineStyle(line ? QCPCurve::lsLine : QCPCurve::lsNone);
             curve->setScatterStyle(symbol);
             plottable = curve;
@@ -246,21 +420,29 @@ ChartSeries::ChartSeries(QCustomPlot &plot, const BandAxes &axes)
 {
     Q_UNUSED(plot); // plottables register with the plot of their axes
     for (std::size_t row = 0; row < SeriesLayout.size(); ++row) {
-        m_entries[row].spec = &SeriesLayout[row];
-        m_entries[row].plottable = createPlottable(SeriesLayout[row], axes);
+        Entry &entry = m_entries[row];
+        entry.spec = &SeriesLayout[row];
+        entry.plottable = createPlottable(SeriesLayout[row], axes);
+        if (auto *graph = qobject_cast<QCPGraph *>(entry.plottable))
+            entry.graph = graph->data().data();
+        else if (auto *curve = qobject_cast<QCPCurve *>(entry.plottable))
+            entry.curve = curve->data().data();
+        else if (auto *candles = qobject_cast<QCPFinancial *>(entry.plottable))
+            entry.candles = candles->data().data();
+        else if (auto *bars = qobject_cast<QCPBars *>(entry.plottable))
+            entry.bars = bars->data().data();
     }
 }
 
 void ChartSeries::addCandle(double open, double high, double low, double close,
                             const QString &label)
 {
-    Entry &candles = entry(Series::Series13);
-    auto *financial = static_cast<QCPFinancial *>(candles.plottable);
-    const qsizetype index = financial->data()->size();
-    financial->data()->add(QCPFinancialData(static_cast<double>(index), open, high, low, close));
+    Entry &target = entry(Series::Series13);
+    const qsizetype index = target.candles->size();
+    target.candles->add(QCPFinancialData(static_cast<double>(index), open, high, low, close));
     if (!label.isEmpty()) {
-        candles.labels.resize(static_cast<std::size_t>(index));
-        candles.labels.push_back(label);
+        target.labels.resize(static_cast<std::size_t>(index));
+        target.labels.push_back(label);
     }
     m_candlesChanged = true;
 }
@@ -268,26 +450,22 @@ void ChartSeries::addCandle(double open, double high, double low, double close,
 void ChartSeries::addPoint(Series series, double x, double y, const QString &label)
 {
     Entry &target = entry(series);
-    const qsizetype index = count(series);
-    switch (target.spec->kind) {
-    case SeriesKind::Candle:
-        throw std::invalid_argument("Series13 takes candles only");
-    case SeriesKind::Bar:
-        static_cast<QCPBars *>(target.plottable)->data()->add(QCPBarsData(x, y));
-        break;
-    case SeriesKind::Line:
-    case SeriesKind::Point:
+    qsizetype index = 0;
+    if (target.graph) {
         if (target.spec->source == PlotSource::Derived)
             throw std::invalid_argument("Series16 is computed from the candles");
-        if (target.spec->xAscending) {
-            static_cast<QCPGraph *>(target.plottable)->data()->add(QCPGraphData(x, y));
-        } else {
-            QCPCurveDataContainer &data = *static_cast<QCPCurve *>(target.plottable)->data();
-            if (!data.isEmpty() && x < (data.constEnd() - 1)->key)
-                target.ascending = false;
-            data.add(QCPCurveData(static_cast<double>(index), x, y));
-        }
-        break;
+        index = target.graph->size();
+        target.graph->add(QCPGraphData(x, y));
+    } else if (target.curve) {
+        index = target.curve->size();
+        if (index > 0 && x < (target.curve->constEnd() - 1)->key)
+            target.ascending = false;
+        target.curve->add(QCPCurveData(static_cast<double>(index), x, y));
+    } else if (target.bars) {
+        index = target.bars->size();
+        target.bars->add(QCPBarsData(x, y));
+    } else {
+        throw std::invalid_argument("Series13 takes candles only");
     }
     if (!label.isEmpty()) {
         target.labels.resize(static_cast<std::size_t>(index));
@@ -298,21 +476,15 @@ void ChartSeries::addPoint(Series series, double x, double y, const QString &lab
 void ChartSeries::clear(Series series)
 {
     Entry &target = entry(series);
-    switch (target.spec->kind) {
-    case SeriesKind::Candle:
-        static_cast<QCPFinancial *>(target.plottable)->data()->clear();
+    if (target.graph)
+        target.graph->clear();
+    else if (target.curve)
+        target.curve->clear();
+    else if (target.bars)
+        target.bars->clear();
+    else if (target.candles) {
+        target.candles->clear();
         m_candlesChanged = true;
-        break;
-    case SeriesKind::Bar:
-        static_cast<QCPBars *>(target.plottable)->data()->clear();
-        break;
-    case SeriesKind::Line:
-    case SeriesKind::Point:
-        if (target.spec->xAscending)
-            static_cast<QCPGraph *>(target.plottable)->data()->clear();
-        else
-            static_cast<QCPCurve *>(target.plottable)->data()->clear();
-        break;
     }
     target.labels.clear();
     target.labels.shrink_to_fit();
@@ -322,18 +494,13 @@ void ChartSeries::clear(Series series)
 qsizetype ChartSeries::count(Series series) const
 {
     const Entry &target = entry(series);
-    switch (target.spec->kind) {
-    case SeriesKind::Candle:
-        return static_cast<QCPFinancial *>(target.plottable)->data()->size();
-    case SeriesKind::Bar:
-        return static_cast<QCPBars *>(target.plottable)->data()->size();
-    case SeriesKind::Line:
-    case SeriesKind::Point:
-        break;
-    }
-    if (target.spec->xAscending)
-        return static_cast<QCPGraph *>(target.plottable)->data()->size();
-    return static_cast<QCPCurve *>(target.plottable)->data()->size();
+    if (target.graph)
+        return target.graph->size();
+    if (target.curve)
+        return target.curve->size();
+    if (target.bars)
+        return target.bars->size();
+    return target.candles->size();
 }
 
 QString ChartSeries::label(Series series, qsizetype index) const
@@ -363,12 +530,11 @@ void ChartSeries::updateCurve()
     if (!m_candlesChanged)
         return;
     m_candlesChanged = false;
-    const auto *candles = static_cast<const QCPFinancial *>(entry(Series::Series13).plottable);
-    const QSharedPointer<QCPFinancialDataContainer> data = candles->data();
+    const QCPFinancialDataContainer &candles = *entry(Series::Series13).candles;
     std::vector<double> x, close;
-    x.reserve(static_cast<std::size_t>(data->size()));
-    close.reserve(static_cast<std::size_t>(data->size()));
-    for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
+    x.reserve(static_cast<std::size_t>(candles.size()));
+    close.reserve(static_cast<std::size_t>(candles.size()));
+    for (auto it = candles.constBegin(); it != candles.constEnd(); ++it) {
         x.push_back(it->key);
         close.push_back(it->close);
     }
@@ -377,7 +543,7 @@ void ChartSeries::updateCurve()
     points.reserve(static_cast<qsizetype>(fitted.size()));
     for (std::size_t i = 0; i < fitted.size(); ++i)
         points.append(QCPGraphData(x[i], fitted[i]));
-    static_cast<QCPGraph *>(entry(Series::Series16).plottable)->data()->set(points, true);
+    entry(Series::Series16).graph->set(points, true);
 }
 
 QCPAbstractPlottable *ChartSeries::plottable(Series series) const
@@ -385,31 +551,34 @@ QCPAbstractPlottable *ChartSeries::plottable(Series series) const
     return entry(series).plottable;
 }
 
+namespace {
+
+// The indices [first, last) of the points with X in [lower, upper], by bisection.
+template <typename Data>
+std::pair<qsizetype, qsizetype> keyIndices(const Data &data, double lower, double upper)
+{
+    const auto begin = data.constBegin();
+    const auto first = std::partition_point(begin, data.constEnd(),
+                                            [lower](const auto &p) { return p.key < lower; });
+    const auto last = std::partition_point(first, data.constEnd(),
+                                           [upper](const auto &p) { return p.key <= upper; });
+    return {first - begin, last - begin};
+}
+
+} // namespace
+
 std::pair<qsizetype, qsizetype> ChartSeries::indexRange(Series series, double lowerX,
                                                         double upperX) const
 {
     const Entry &target = entry(series);
-    const auto range = [](const auto &data, double lower, double upper) {
-        const auto begin = data.constBegin();
-        const auto first = std::partition_point(begin, data.constEnd(),
-                                                [lower](const auto &p) { return p.key < lower; });
-        const auto last = std::partition_point(first, data.constEnd(),
-                                               [upper](const auto &p) { return p.key <= upper; });
-        return std::pair<qsizetype, qsizetype>(first - begin, last - begin);
-    };
-    switch (target.spec->kind) {
-    case SeriesKind::Candle:
-        return range(*static_cast<QCPFinancial *>(target.plottable)->data(), lowerX, upperX);
-    case SeriesKind::Bar:
-        return range(*static_cast<QCPBars *>(target.plottable)->data(), lowerX, upperX);
-    case SeriesKind::Line:
-    case SeriesKind::Point:
-        break;
-    }
-    if (target.spec->xAscending)
-        return range(*static_cast<QCPGraph *>(target.plottable)->data(), lowerX, upperX);
+    if (target.graph)
+        return keyIndices(*target.graph, lowerX, upperX);
+    if (target.bars)
+        return keyIndices(*target.bars, lowerX, upperX);
+    if (target.candles)
+        return keyIndices(*target.candles, lowerX, upperX);
     if (target.ascending)
-        return range(*static_cast<QCPCurve *>(target.plottable)->data(), lowerX, upperX);
+        return keyIndices(*target.curve, lowerX, upperX);
     return {0, count(series)};
 }
 
@@ -418,35 +587,19 @@ bool ChartSeries::pointAt(Series series, qsizetype index, double &x, double &y) 
     if (index < 0 || index >= count(series))
         return false;
     const Entry &target = entry(series);
-    switch (target.spec->kind) {
-    case SeriesKind::Candle: {
-        const auto it =
-            static_cast<QCPFinancial *>(target.plottable)->data()->at(static_cast<int>(index));
-        x = it->key;
-        y = it->close;
-        return true;
-    }
-    case SeriesKind::Bar: {
-        const auto it =
-            static_cast<QCPBars *>(target.plottable)->data()->at(static_cast<int>(index));
-        x = it->key;
-        y = it->value;
-        return true;
-    }
-    case SeriesKind::Line:
-    case SeriesKind::Point:
-        break;
-    }
-    if (target.spec->xAscending) {
-        const auto it =
-            static_cast<QCPGraph *>(target.plottable)->data()->at(static_cast<int>(index));
-        x = it->key;
-        y = it->value;
+    const int at = static_cast<int>(index);
+    if (target.graph) {
+        x = target.graph->at(at)->key;
+        y = target.graph->at(at)->value;
+    } else if (target.curve) {
+        x = target.curve->at(at)->key;
+        y = target.curve->at(at)->value;
+    } else if (target.bars) {
+        x = target.bars->at(at)->key;
+        y = target.bars->at(at)->value;
     } else {
-        const auto it =
-            static_cast<QCPCurve *>(target.plottable)->data()->at(static_cast<int>(index));
-        x = it->key;
-        y = it->value;
+        x = target.candles->at(at)->key;
+        y = target.candles->at(at)->close;
     }
     return true;
 }

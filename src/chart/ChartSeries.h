@@ -12,6 +12,11 @@
 
 class QCustomPlot;
 class QCPAbstractPlottable;
+template <class DataType> class QCPDataContainer;
+class QCPGraphData;
+class QCPCurveData;
+class QCPFinancialData;
+class QCPBarsData;
 
 namespace velmorant {
 
@@ -53,6 +58,11 @@ private:
     {
         const SeriesSpec *spec = nullptr;
         QCPAbstractPlottable *plottable = nullptr;
+        // The plottable's data, which it owns; one of them is set, by the kind of plottable.
+        QCPDataContainer<QCPGraphData> *graph = nullptr;
+        QCPDataContainer<QCPCurveData> *curve = nullptr;
+        QCPDataContainer<QCPFinancialData> *candles = nullptr;
+        QCPDataContainer<QCPBarsData> *bars = nullptr;
         std::vector<QString> labels; // up to the last labelled point
         bool ascending = true;       // no X below the one before it since the last clear
     };

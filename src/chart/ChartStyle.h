@@ -26,8 +26,9 @@ inline const QColor PanelTop{128, 128, 128};
 inline const QColor WallBottom{234, 234, 234};
 inline const QColor WallTop{255, 255, 255};
 // The shaded band between the check lines: a half transparent gradient, top to bottom.
-inline const QColor BandTop{255, 210, 0, 128};
-inline const QColor BandBottom{255, 255, 120, 128};
+inline const QColor BandTop{255, 210, 0};
+inline const QColor BandBottom{255, 255, 120};
+inline constexpr double BandOpacity = 0.5;
 inline const QColor TipFrame{255, 128, 0};
 inline const QColor Highlight{255, 128, 0};
 
