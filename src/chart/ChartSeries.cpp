@@ -133,6 +133,22 @@ protected:
     }
 };
 
+// A line drawn as its separate segments in one call, as QCustomPlot draws lines on screen:
+// this painter strokes a long zigzag polyline wider than a pixel as one shape, at great
+// cost, which QCustomPlot would do when drawing into a picture.
+void drawSegments(QCPPainter *painter, const QVector<QPointF> &points)
+{
+    QVector<QLineF> segments;
+    segments.reserve(points.size());
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF &from = points[i - 1];
+        const QPointF &to = points[i];
+        if (!qIsNaN(from.x()) && !qIsNaN(from.y()) && !qIsNaN(to.x()) && !qIsNaN(to.y()))
+            segments.append(QLineF(from, to));
+    }
+    painter->drawLines(segments);
+}
+
 // A symbol drawn once, kept as its opaque pixels around the centre (symbols are drawn
 // without antialiasing, so every pixel is either the symbol's or not).
 struct Stamp
@@ -209,6 +225,14 @@ protected:
         }
     }
 
+    void drawLinePlot(QCPPainter *painter, const QVector<QPointF> &lines) const override
+    {
+        if (painter->pen().style() == Qt::NoPen || painter->brush().style() != Qt::NoBrush)
+            return QCPGraph::drawLinePlot(painter, lines);
+        applyDefaultAntialiasingHint(painter);
+        drawSegments(painter, lines);
+    }
+
     void drawScatterPlot(QCPPainter *painter, const QVector<QPointF> &scatters,
                          const QCPScatterStyle &style) const override
     {
@@ -261,8 +285,10 @@ protected:
 
     void drawCurveLine(QCPPainter *painter, const QVector<QPointF> &lines) const override
     {
+        if (mLineStyle == lsNone || painter->pen().style() == Qt::NoPen)
+            return;
         if (lines.size() < 4 * denseWidth())
-            return QCPCurve::drawCurveLine(painter, lines);
+            return drawSegments(painter, lines);
         QVector<QPointF> shown;
         shown.reserve(4 * denseWidth());
         qsizetype runStart = 0;
@@ -286,7 +312,7 @@ protected:
                 runStart = i;
             }
         }
-        QCPCurve::drawCurveLine(painter, shown);
+        drawSegments(painter, shown);
     }
 
 private:
