@@ -134,6 +134,14 @@ void BM_ReplayStockIntoChartVsRecording(benchmark::State &state)
     options.encoding = GeneratedEncoding::Utf8;
     const DayLogText log = DayLogText::fromBytes(GenerateDayLog(options));
 
+    {
+        // The first drawings of a process load faces and fill glyph caches; the window has
+        // done that long before a replay, so it stays out of the figures.
+        ChartView warm;
+        warm.resize(ChartSize);
+        warm.show();
+        replaySeconds(log, warm);
+    }
     double chartTotal = 0, recordingTotal = 0;
     qint64 replots = 0;
     for (auto _ : state) {

@@ -11,12 +11,15 @@ namespace velmorant {
 
 namespace {
 
-// Whole steps only (1, 2, 5 times a power of ten), labelled with the step's text where
-// it has one.
+// Whole steps only (1, 2, 5 times a power of ten), labelled with the step's text, or
+// with plain numbers where the steps have no texts.
 class StepTicker final : public QCPAxisTicker
 {
 public:
-    explicit StepTicker(std::function<QString(qsizetype)> label = {}) : m_label(std::move(label)) {}
+    explicit StepTicker(std::function<std::optional<QString>(qsizetype)> label = {})
+        : m_label(std::move(label))
+    {
+    }
 
 protected:
     double getTickStep(const QCPRange &range) override
@@ -40,16 +43,16 @@ protected:
     QString getTickLabel(double tick, const QLocale &locale, QChar formatChar,
                          int precision) override
     {
-        if (m_label && std::round(tick) == tick) {
-            const QString text = m_label(static_cast<qsizetype>(tick));
-            if (!text.isEmpty())
-                return text;
+        if (m_label) {
+            const std::optional<QString> text = m_label(static_cast<qsizetype>(std::round(tick)));
+            if (text)
+                return std::round(tick) == tick ? *text : QString();
         }
         return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
     }
 
 private:
-    std::function<QString(qsizetype)> m_label;
+    std::function<std::optional<QString>(qsizetype)> m_label;
 };
 
 // Labels no closer than a given increment.
@@ -133,7 +136,8 @@ void hide(QCPAxis *axis)
 
 } // namespace
 
-BandAxes BuildBandLayout(QCustomPlot &plot, std::function<QString(qsizetype)> stepLabel)
+BandAxes BuildBandLayout(QCustomPlot &plot,
+                         std::function<std::optional<QString>(qsizetype)> stepLabel)
 {
     plot.plotLayout()->clear(); // the default axis rect, and the legend inside it
     plot.plotLayout()->setAutoMargins(QCP::msNone);

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCustomPlot;
 class QCPAxis;
@@ -42,9 +43,11 @@ struct BandAxes
 };
 
 // Replaces the plot's layout with the bands, stacked by the Bands table under the top
-// axis and over the bottom axis. `stepLabel` gives the text of the bottom axis at a step
-// (the candle's label), or an empty text for a plain number.
-BandAxes BuildBandLayout(QCustomPlot &plot, std::function<QString(qsizetype)> stepLabel);
+// axis and over the bottom axis. `stepLabel` gives the text of the bottom axis at a step:
+// the candle's label (empty where there is no candle), or none for plain numbers (a chart
+// without candles).
+BandAxes BuildBandLayout(QCustomPlot &plot,
+                         std::function<std::optional<QString>(qsizetype)> stepLabel);
 
 // The plot area: the three bands with the strip above the price band, up to the top axis.
 QRect PlotArea(const BandAxes &axes);

@@ -1,12 +1,18 @@
-// Many shapes of one see-through colour, blended in one go.
+// Drawing into pictures of our own, then onto the chart in one go.
 #pragma once
 
 #include <QRect>
 #include <functional>
 
+class QImage;
 class QPainter;
 
 namespace velmorant {
+
+// A transparent picture at least `size` large, of which only the top-left `size` part is
+// meant; the same memory from one drawing to the next (fresh memory for every drawing
+// costs page faults that outweigh the drawing). Valid until the next call.
+QImage &ScratchPicture(QSize size);
 
 // Paints `shapes` opaque into a picture of its own covering `area` (in the painter's
 // coordinates), then blends that picture once onto `painter` with `opacity`. For shapes

@@ -245,11 +245,9 @@ protected:
         const QRect area = clipRect();
         if (area.isEmpty())
             return;
-        if (m_picture.size() != area.size())
-            m_picture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        m_picture.fill(Qt::transparent);
-        const int width = m_picture.width();
-        const int height = m_picture.height();
+        QImage &picture = ScratchPicture(area.size());
+        const int width = area.width();
+        const int height = area.height();
         for (const QPointF &point : scatters) {
             const int x = qRound(point.x()) - area.left();
             const int y = qRound(point.y()) - area.top();
@@ -257,16 +255,15 @@ protected:
                 const int px = x + pixel.dx;
                 const int py = y + pixel.dy;
                 if (px >= 0 && py >= 0 && px < width && py < height)
-                    reinterpret_cast<QRgb *>(m_picture.scanLine(py))[px] = pixel.colour;
+                    reinterpret_cast<QRgb *>(picture.scanLine(py))[px] = pixel.colour;
             }
         }
-        painter->drawImage(area.topLeft(), m_picture);
+        painter->drawImage(area.topLeft(), picture, QRect(QPoint(), area.size()));
     }
 
 private:
     mutable bool m_stampMade = false;
     mutable Stamp m_stamp;
-    mutable QImage m_picture;
 };
 
 // A check line: drawn in the order its points came. Where many points share a pixel

@@ -79,8 +79,11 @@ ChartView::ChartView(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl
     d->title.visible = false;
     d->title.font = chartstyle::lucidaConsole(chartstyle::TitlePixels, true);
 
-    d->axes = BuildBandLayout(
-        plot, [this](qsizetype step) { return d->series->label(Series::Series13, step); });
+    d->axes = BuildBandLayout(plot, [this](qsizetype step) -> std::optional<QString> {
+        if (d->series->count(Series::Series13) == 0)
+            return std::nullopt;
+        return d->series->label(Series::Series13, step);
+    });
     d->series = std::make_unique<ChartSeries>(plot, d->axes);
     AddChartLayers(plot, d->axes, *d->series, d->title);
     d->overlay = std::make_unique<ChartOverlay>(plot, d->axes, *d->series);
