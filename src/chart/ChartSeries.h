@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-class QCustomPlot;
 class QCPAbstractPlottable;
 template <class DataType> class QCPDataContainer;
 class QCPGraphData;
@@ -25,7 +24,8 @@ struct BandAxes;
 class ChartSeries
 {
 public:
-    ChartSeries(QCustomPlot &plot, const BandAxes &axes);
+    // The plottables join the plot of the axes, which owns them.
+    explicit ChartSeries(const BandAxes &axes);
     ChartSeries(const ChartSeries &) = delete;
     ChartSeries &operator=(const ChartSeries &) = delete;
 

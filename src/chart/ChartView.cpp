@@ -84,7 +84,7 @@ ChartView::ChartView(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl
             return std::nullopt;
         return d->series->label(Series::Series13, step);
     });
-    d->series = std::make_unique<ChartSeries>(plot, d->axes);
+    d->series = std::make_unique<ChartSeries>(d->axes);
     AddChartLayers(plot, d->axes, *d->series, d->title);
     d->overlay = std::make_unique<ChartOverlay>(plot, d->axes, *d->series);
     d->viewport = std::make_unique<ChartViewport>(d->axes, *d->series);

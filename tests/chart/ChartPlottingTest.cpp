@@ -38,6 +38,30 @@ TEST(ChartPlotting, CandleStandsAtItsStepAndEveryOtherPointOneToTheRight)
     }
 }
 
+TEST(ChartPlotting, BottomAxisShowsTheCandlesTimes)
+{
+    auto chart = shownChart();
+    QCPAxis *bottom = chart->plottable(Series::Series1)->keyAxis();
+    // Without candles, plain step numbers.
+    chart->addPoint(Series::Series1, 1, 1);
+    chart->addPoint(Series::Series1, 30, 1);
+    chart->replotNow();
+    EXPECT_TRUE(bottom->tickVectorLabels().contains(u"20"_s));
+
+    chart->clearAllSeries();
+    plotMadeUpLines(*chart, 40);
+    chart->replotNow();
+    const QVector<double> ticks = bottom->tickVector();
+    const QVector<QString> labels = bottom->tickVectorLabels();
+    ASSERT_GE(ticks.size(), 3);
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+        const auto step = static_cast<qsizetype>(ticks[i]);
+        // Where a candle stands, its time; past the last candle, nothing.
+        EXPECT_EQ(labels[i], step < 40 ? madeUpLine(static_cast<int>(step)).logtime : QString())
+            << ticks[i];
+    }
+}
+
 TEST(ChartPlotting, ResistanceOnlyWhereTheLineHasOne)
 {
     auto chart = shownChart();
