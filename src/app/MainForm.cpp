@@ -8,8 +8,8 @@
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
-#include "replay/Chart.h"
 #include "chart/ChartView.h"
+#include "replay/Chart.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
