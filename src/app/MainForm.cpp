@@ -8,6 +8,7 @@
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "chart/ChartView.h"
 #include "replay/Chart.h"
 #include "server/ServerError.h"
 
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <exception>
 #include <new>
-#include <qcustomplot.h>
 #include <utility>
 
 using namespace Qt::StringLiterals;

@@ -6,7 +6,6 @@
 #include <QSize>
 
 class QCheckBox;
-class QCustomPlot;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -17,6 +16,7 @@ class QWidget;
 
 namespace velmorant {
 
+class ChartView;
 class CompactWrapLabel;
 class FileListBox;
 class NoticePanel;
@@ -37,7 +37,7 @@ struct MainFormControls
     QFrame *Panel84 = nullptr;
     FileListBox *FileListBox1 = nullptr;
     QSplitter *Splitter1 = nullptr;
-    QCustomPlot *Chart8 = nullptr;
+    ChartView *Chart8 = nullptr;
     QPushButton *Button2 = nullptr;
     NoticePanel *Panel47 = nullptr;
     QFrame *Panel85 = nullptr;

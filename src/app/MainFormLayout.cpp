@@ -6,6 +6,7 @@
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
 #include "app/TimePicker.h"
+#include "chart/ChartView.h"
 #include "replay/StockGrouping.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QTime>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <qcustomplot.h>
 
 using namespace Qt::StringLiterals;
 
@@ -112,7 +112,7 @@ void buildChartArea(MainFormControls &c, QWidget &form)
     buildFilePane(c);
     c.Splitter1->addWidget(c.Panel84);
 
-    c.Chart8 = named<QCustomPlot>(u"Chart8"_s, c.Splitter1);
+    c.Chart8 = named<ChartView>(u"Chart8"_s, c.Splitter1);
     c.Chart8->setFocusPolicy(Qt::ClickFocus);
     c.Splitter1->addWidget(c.Chart8);
     // The file pane keeps its width; the chart takes whatever the window gains or loses.

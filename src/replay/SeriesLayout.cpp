@@ -63,6 +63,8 @@ constexpr SeriesSpec series(Series id, SeriesKind kind, Band band, std::u16strin
                       /*transparencyPercent*/ 0,
                       /*hoverHighlight*/ kind != SeriesKind::Bar,
                       /*labelsShown*/ false,
+                      /*xAscending*/ true,
+                      /*lineHits*/ kind == SeriesKind::Line,
                       PlotSource::Value,
                       plotted.value,
                       plotted.order,
@@ -106,6 +108,7 @@ constexpr SeriesSpec candleSeries()
     SeriesSpec spec = series(Series::Series13, SeriesKind::Candle, Band::Price, u"Series13_현재가",
                              u"현재", Teal, PointShape::Rectangle, false, 0, {nullptr, -1, {}});
     spec.source = PlotSource::Candle;
+    spec.xAscending = false; // every value list in insertion order; a candle's X is its count
     return spec;
 }
 
@@ -125,6 +128,21 @@ constexpr SeriesSpec checkLineSeries()
     spec.topAxis = true;
     spec.lineWidth = 2;
     spec.labelsShown = true;
+    spec.xAscending = false;
+    return spec;
+}
+
+constexpr SeriesSpec shortLineSeries()
+{
+    SeriesSpec spec = line(Series::Series20, Band::CheckLine, u"Series20_단타선", u"단선", Green,
+                           PointShape::Rectangle, false, 0, {&LineValues::da1, 2, "da1"sv});
+    spec.xAscending = false;
+    return spec;
+}
+
+constexpr SeriesSpec pointsOnlyForHits(SeriesSpec spec)
+{
+    spec.lineHits = false;
     return spec;
 }
 
@@ -147,16 +165,15 @@ constinit const std::array<SeriesSpec, 27> SeriesLayout = {{
     candleSeries(),
     curveSeries(),
     checkLineSeries(),
-    line(S::Series20, CheckLine, u"Series20_단타선", u"단선", Green, Rectangle, false, 0,
-         {&LineValues::da1, 2, "da1"sv}),
+    shortLineSeries(),
     line(S::Series9, Price, u"Series9_중간저항", u"중간저항", Purple, Rectangle, false, 0,
          {&LineValues::middlevalue, 0, "resistance"sv}),
     line(S::Series1, Levels, u"Series1_배수", u"배수", Colour12615680, Circle, true, 1,
          {&LineValues::newBaesu, 3, "newBaesu"sv}),
     line(S::Series2, Levels, u"Series2_강도", u"강도", Red, Triangle, true, 1,
          {&LineValues::jnAng, 4, "jnAng"sv}),
-    line(S::Series24, Levels, u"Series24_당일프금", u"당일프금", Colour8388672, Triangle, false, 1,
-         {&LineValues::Ang8, 18, "Ang8"sv}),
+    pointsOnlyForHits(line(S::Series24, Levels, u"Series24_당일프금", u"당일프금", Colour8388672,
+                           Triangle, false, 1, {&LineValues::Ang8, 18, "Ang8"sv})),
     line(S::Series3, Levels, u"Series3_실제비율", u"실비", Blue, Diamond, true, 2,
          {&LineValues::meRatio, 5, "meRatio"sv}),
     point(S::Series28, u"Series28_썅승등수", u"썅승등수", Olive, Hexagon, 2,

@@ -104,13 +104,21 @@ struct SeriesSpec
     Rgb colour;
     Rgb symbolFill; // the point symbol's fill; the series colour unless it differs
     PointShape shape;
-    bool pointsShown;   // point symbols drawn (always for point series)
-    int pointSize;      // symbol width and height in pixels
+    bool pointsShown; // point symbols drawn (always for point series)
+    // The symbol's half width and half height in pixels, as the layout stores them: a
+    // symbol of size s spans 2s + 1 pixels around its point.
+    int pointSize;
     bool symbolOutline; // the symbol has an outline pen
     int lineWidth;      // 1 unless the layout says otherwise
     int transparencyPercent;
     bool hoverHighlight; // the element under the mouse is highlighted
     bool labelsShown;    // every point's label drawn at the point (the symbol marks)
+    // X values kept ascending, so a point added left of the last one is drawn in X order;
+    // false keeps the points in the order they were added (the line then runs back).
+    bool xAscending;
+    // The line between the points counts for the mouse (hover, tips); otherwise only
+    // the point symbols do.
+    bool lineHits;
 
     PlotSource source;
     // The LineValues field a Value series plots.

@@ -8,6 +8,7 @@
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "chart/ChartView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
-#include <qcustomplot.h>
 #include <stdexcept>
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "app/FileListBox.h"
 #include "app/NoticePanel.h"
 #include "app/SpinEdit.h"
+#include "chart/ChartView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <cmath>
-#include <qcustomplot.h>
 
 using namespace Qt::StringLiterals;
 
@@ -178,13 +178,16 @@ TEST_F(DarkWindow, EveryControlKeepsReadableText)
 
 TEST_F(DarkWindow, ChartKeepsItsLightColours)
 {
-    ui.Chart8->replot();
+    ui.Chart8->replotNow();
     const QImage chart = ui.Chart8->grab().toImage();
     ASSERT_FALSE(chart.isNull());
+    // The plotting area, inside the chart's own panel.
+    const QRect area = ui.Chart8->plotArea();
+    ASSERT_GT(area.width(), 80);
     double sum = 0;
     int samples = 0;
-    for (int y = chart.height() / 8; y < chart.height(); y += chart.height() / 8) {
-        for (int x = chart.width() / 8; x < chart.width(); x += chart.width() / 8) {
+    for (int y = area.top() + area.height() / 8; y < area.bottom(); y += area.height() / 8) {
+        for (int x = area.left() + area.width() / 8; x < area.right(); x += area.width() / 8) {
             sum += luminance(chart.pixelColor(x, y));
             ++samples;
         }

@@ -6,6 +6,7 @@
 #include "app/Fonts.h"
 #include "app/NoticePanel.h"
 #include "app/SpinEdit.h"
+#include "chart/ChartView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <limits>
-#include <qcustomplot.h>
 
 using namespace Qt::StringLiterals;
 
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlRow{"Panel84", "QFrame", "Splitter1", {}, nullptr},
         ControlRow{"FileListBox1", "QListWidget", "Panel84", {}, nullptr},
         ControlRow{"Splitter1", "QSplitter", "Panel82", {}, nullptr},
-        ControlRow{"Chart8", "QCustomPlot", "Splitter1", {}, nullptr},
+        ControlRow{"Chart8", "velmorant::ChartView", "Splitter1", {}, nullptr},
         ControlRow{"Button2", "QPushButton", "Panel82", {}, u">>"},
         ControlRow{"Panel47", "QLabel", "main_Form", {8, 128, 88, 42}, u"Panel47"},
         ControlRow{"Panel85", "QFrame", "main_Form", {}, nullptr},

@@ -8,6 +8,7 @@
 #include "app/KeyRouting.h"
 #include "app/ProgramState.h"
 #include "app/SpinEdit.h"
+#include "chart/ChartView.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
-#include <qcustomplot.h>
 #include <stdexcept>
 #include <vector>
 

@@ -81,6 +81,19 @@ TEST(SeriesLayout, OnlyTheCheckLineRunsOnTheTopAxisAndShowsLabels)
     }
 }
 
+TEST(SeriesLayout, KeepsInsertionOrderAndPointOnlyHitsWhereTheLayoutSaysSo)
+{
+    // X order none: the candles (every value list) and both check lines.
+    const std::set<Series> insertionOrder = {Series::Series13, Series::Series14, Series::Series20};
+    for (const SeriesSpec &spec : SeriesLayout) {
+        SCOPED_TRACE(static_cast<int>(spec.series));
+        EXPECT_EQ(spec.xAscending, !insertionOrder.contains(spec.series));
+        // Only the points of Series24 and of the point series count for the mouse.
+        const bool lineHits = spec.kind == SeriesKind::Line && spec.series != Series::Series24;
+        EXPECT_EQ(spec.lineHits, lineHits);
+    }
+}
+
 TEST(SeriesLayout, FindsEachRowByItsSeries)
 {
     for (std::size_t row = 0; row < SeriesLayout.size(); ++row) {

@@ -6,7 +6,7 @@ build_dir=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-for f in bin/velmorant-viewer bin/velmorant-export bin/velmorant-genlog; do
+for f in bin/velmorant-viewer bin/velmorant-export bin/velmorant-genlog bin/velmorant-render; do
   [ -x "$prefix/$f" ] || { echo "missing or not executable: $f" >&2; exit 1; }
 done
 desktop="$prefix/share/applications/velmorant-viewer.desktop"
@@ -18,4 +18,8 @@ grep -qx 'Icon=velmorant-viewer' "$desktop" || { echo "desktop entry names anoth
 "$prefix/bin/velmorant-genlog" --lines 50 --stocks 3 --output "$prefix/day.log"
 "$prefix/bin/velmorant-export" "$prefix/day.log" | head -n 1 | grep -q '^stock_order,' \
   || { echo "the installed export does not run" >&2; exit 1; }
+env -u QT_QPA_PLATFORM "$prefix/bin/velmorant-render" --limit 1 --size 320x200 \
+    --out "$prefix/pictures" "$prefix/day.log" 2>/dev/null \
+  && ls "$prefix/pictures"/000-*.png >/dev/null \
+  || { echo "the installed render tool does not run" >&2; exit 1; }
 echo "installed tree complete"

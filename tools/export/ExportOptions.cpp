@@ -36,7 +36,30 @@ struct OptionRule
     QString name;
     // Stores the value; returns an error text, or an empty one when the value is good.
     std::function<QString(ExportOptions &, const QString &)> apply;
+    // The tool that alone takes it; none: both.
+    std::optional<ReplayTool> only = std::nullopt;
 };
+
+// WIDTHxHEIGHT, each from 1 to 16384.
+std::optional<QSize> parseSize(const QString &text)
+{
+    const QStringList parts = text.split(u'x');
+    if (parts.size() != 2)
+        return std::nullopt;
+    QSize size;
+    for (int i = 0; i < 2; ++i) {
+        const QString &part = parts[i];
+        if (part.isEmpty() || part.size() > 5 ||
+            !std::all_of(part.begin(), part.end(),
+                         [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+            return std::nullopt;
+        const int value = part.toInt();
+        if (value < 1 || value > 16384)
+            return std::nullopt;
+        i == 0 ? size.setWidth(value) : size.setHeight(value);
+    }
+    return size;
+}
 
 QString applyTime(QTime &target, const QString &option, const QString &value)
 {
@@ -71,7 +94,25 @@ const QList<OptionRule> &optionRules()
          [](ExportOptions &o, const QString &v) {
              o.name = v;
              return QString();
-         }},
+         },
+         ReplayTool::Export},
+        {u"--size"_s,
+         [](ExportOptions &o, const QString &v) {
+             const std::optional<QSize> size = parseSize(v);
+             if (!size)
+                 return u"--size wants WIDTHxHEIGHT (1 to 16384 each), not '%1'"_s.arg(v);
+             o.size = *size;
+             return QString();
+         },
+         ReplayTool::Render},
+        {u"--out"_s,
+         [](ExportOptions &o, const QString &v) {
+             if (v.isEmpty())
+                 return u"--out wants a folder"_s;
+             o.outDir = v;
+             return QString();
+         },
+         ReplayTool::Render},
     };
     return rules;
 }
@@ -93,7 +134,7 @@ const QList<FlagRule> &flagRules()
 
 } // namespace
 
-ParsedExportArguments ParseExportArguments(const QStringList &arguments)
+ParsedExportArguments ParseReplayToolArguments(const QStringList &arguments, ReplayTool tool)
 {
     ExportOptions options;
     bool nameGiven = false;
@@ -120,7 +161,7 @@ ParsedExportArguments ParseExportArguments(const QStringList &arguments)
         const QString name = equals < 0 ? argument : argument.first(equals);
         const auto flag = std::find_if(flagRules().begin(), flagRules().end(),
                                        [&](const FlagRule &f) { return f.name == name; });
-        if (flag != flagRules().end()) {
+        if (flag != flagRules().end() && tool == ReplayTool::Export) {
             if (equals >= 0)
                 return {std::nullopt, u"%1 takes no value"_s.arg(name)};
             options.*(flag->flag) = true;
@@ -128,8 +169,10 @@ ParsedExportArguments ParseExportArguments(const QStringList &arguments)
                 otherThanList = name;
             continue;
         }
-        const auto rule = std::find_if(optionRules().begin(), optionRules().end(),
-                                       [&](const OptionRule &r) { return r.name == name; });
+        const auto rule =
+            std::find_if(optionRules().begin(), optionRules().end(), [&](const OptionRule &r) {
+                return r.name == name && (!r.only || *r.only == tool);
+            });
         if (rule == optionRules().end())
             return {std::nullopt, u"unknown option '%1'"_s.arg(name)};
 
@@ -158,6 +201,8 @@ ParsedExportArguments ParseExportArguments(const QStringList &arguments)
     }
     if (files.isEmpty())
         return {std::nullopt, u"no FILE given"_s};
+    if (tool == ReplayTool::Render && options.outDir.isEmpty())
+        return {std::nullopt, u"no --out DIR given"_s};
     if (files.size() > 1)
         return {std::nullopt, u"one FILE only, not %1"_s.arg(files.size())};
     options.file = files.first();

@@ -2,6 +2,7 @@
 
 #include "replay/StockGrouping.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -10,10 +11,14 @@
 
 namespace velmorant {
 
-// The command line of velmorant-export:
+// The tools that replay a day log headless, and share their command line:
 //   velmorant-export [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] [--limit N]
 //                    [--name NAME] [--server] FILE
 //   velmorant-export --list
+//   velmorant-render [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] [--limit N]
+//                    [--size WxH] --out DIR FILE
+enum class ReplayTool { Export, Render };
+
 struct ExportOptions
 {
     QTime from = DefaultTimeWindow().from;
@@ -25,6 +30,8 @@ struct ExportOptions
     bool server = false; // --server: FILE is fetched from the log server
     bool list = false;   // --list: print the log server's names instead of a replay
     bool help = false;
+    QSize size{1600, 900}; // velmorant-render: the pictures' size in pixels
+    QString outDir;        // velmorant-render: where the pictures go
 };
 
 struct ParsedExportArguments
@@ -36,7 +43,12 @@ struct ParsedExportArguments
 // Parses the arguments after the program name. Options take their value from the
 // next argument (whatever it starts with) or after "="; "--" ends the options.
 // --server and --list are flags. --list stands alone: no FILE, no other option.
-ParsedExportArguments ParseExportArguments(const QStringList &arguments);
+// Each tool takes the options of its own synopsis; velmorant-render wants --out.
+ParsedExportArguments ParseReplayToolArguments(const QStringList &arguments, ReplayTool tool);
+inline ParsedExportArguments ParseExportArguments(const QStringList &arguments)
+{
+    return ParseReplayToolArguments(arguments, ReplayTool::Export);
+}
 
 QString ExportUsage();
 

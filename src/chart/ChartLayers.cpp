@@ -1,0 +1,355 @@
+#include "chart/ChartLayers.h"
+
+#include "chart/BandLayout.h"
+#include "chart/BlendedDrawing.h"
+#include "chart/ChartSeries.h"
+#include "chart/ChartStyle.h"
+#include "chart/SeriesBand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <qcustomplot.h>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant {
+
+namespace {
+
+// The title at the panel's top left corner, over the margin, taking no room of its own.
+class TitleLayer final : public QCPLayerable
+{
+public:
+    TitleLayer(QCustomPlot *plot, const ChartTitle &title)
+        : QCPLayerable(plot, u"overlay"_s), m_title(title)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, true, QCP::aeOther);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        if (!m_title.visible || m_title.text.isEmpty())
+            return;
+        painter->setFont(m_title.font);
+        painter->setPen(Qt::black);
+        const QRect area = mParentPlot->viewport();
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_title.text);
+    }
+
+private:
+    const ChartTitle &m_title;
+};
+
+// The back wall: one gradient behind all the bands, from the top axis to the bottom one.
+class BackWallLayer final : public QCPLayerable
+{
+public:
+    BackWallLayer(QCustomPlot *plot, const BandAxes &axes)
+        : QCPLayerable(plot, u"background"_s), m_axes(axes)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, false, QCP::aeOther);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        const QRect area = PlotArea(m_axes);
+        QLinearGradient wall(0, area.bottom(), 0, area.top());
+        wall.setColorAt(0, chartstyle::WallBottom);
+        wall.setColorAt(1, chartstyle::WallTop);
+        painter->fillRect(area, wall);
+    }
+
+private:
+    const BandAxes &m_axes;
+};
+
+// The panel's border.
+class BorderLayer final : public QCPLayerable
+{
+public:
+    explicit BorderLayer(QCustomPlot *plot) : QCPLayerable(plot, u"background"_s) {}
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, false, QCP::aeOther);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        painter->setPen(QPen(Qt::black, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(mParentPlot->viewport()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+// Every other interval between the left axis' ticks filled, across the band the axis
+// stands in, starting with the first.
+class GridBandLayer final : public QCPLayerable
+{
+public:
+    GridBandLayer(QCustomPlot *plot, QCPAxis *axis)
+        : QCPLayerable(plot, u"gridband"_s), m_axis(axis)
+    {
+    }
+
+protected:
+    QRect clipRect() const override { return m_axis->axisRect()->rect(); }
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, false, QCP::aeGrid);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        const QVector<double> ticks = m_axis->tickVector();
+        const QRect area = m_axis->axisRect()->rect();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(chartstyle::GridBand);
+        for (qsizetype i = 0; i + 1 < ticks.size(); i += 2) {
+            const double a = m_axis->coordToPixel(ticks[i]);
+            const double b = m_axis->coordToPixel(ticks[i + 1]);
+            painter->drawRect(QRectF(area.left(), qMin(a, b), area.width(), std::abs(b - a)));
+        }
+    }
+
+private:
+    QCPAxis *m_axis;
+};
+
+QPointF pixelOf(const ChartSeries &series, const BandAxes &axes, Series which, qsizetype index)
+{
+    const SeriesSpec &spec = SpecOf(which);
+    double x = 0, y = 0;
+    series.pointAt(which, index, x, y);
+    return {axes.keyAxisOf(spec)->coordToPixel(x), axes.valueAxisOf(spec)->coordToPixel(y)};
+}
+
+// The indices of `which` that its X axis shows, one more on either side.
+std::pair<qsizetype, qsizetype> shownIndices(const ChartSeries &series, const BandAxes &axes,
+                                             Series which)
+{
+    const QCPRange range = axes.keyAxisOf(SpecOf(which))->range();
+    const auto [first, last] = series.indexRange(which, range.lower, range.upper);
+    return {qMax<qsizetype>(0, first - 1), qMin(series.count(which), last + 1)};
+}
+
+// Series14's labels at their points, only those in view; a label that would overlap one
+// already drawn is left out, so a long stock stays readable and quick to draw.
+class SymbolMarksLayer final : public QCPLayerable
+{
+public:
+    SymbolMarksLayer(QCustomPlot *plot, const BandAxes &axes, const ChartSeries &series)
+        : QCPLayerable(plot, u"marks"_s), m_axes(axes), m_series(series),
+          m_font(chartstyle::tahoma(chartstyle::MarkPixels)), m_metrics(m_font)
+    {
+    }
+
+protected:
+    QRect clipRect() const override
+    {
+        const QRect band = m_axes.rect(Band::CheckLine)->rect();
+        const int top = m_axes.rect(Band::Price)->rect().top();
+        const int bottom = m_axes.rect(Band::Levels)->rect().bottom();
+        return QRect(band.left(), top, band.width(), bottom - top + 1);
+    }
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, true, QCP::aeOther);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        constexpr Series marked = Series::Series14;
+        const auto [first, last] = shownIndices(m_series, m_axes, marked);
+        painter->setFont(m_font);
+        painter->setPen(Qt::black);
+        const QRect area = clipRect();
+        // The labels drawn so far that may still reach the next one (X only grows here).
+        std::deque<QRectF> drawn;
+        for (qsizetype i = first; i < last; ++i) {
+            const QString label = m_series.label(marked, i);
+            if (label.isEmpty())
+                continue;
+            const QPointF at = pixelOf(m_series, m_axes, marked, i);
+            const double width = widthOf(label);
+            const QRectF box(at.x() - width / 2, at.y() - 3 - m_metrics.height(), width,
+                             m_metrics.height());
+            if (!area.intersects(box.toAlignedRect()))
+                continue;
+            while (!drawn.empty() && drawn.front().right() < box.left())
+                drawn.pop_front();
+            if (std::any_of(drawn.begin(), drawn.end(),
+                            [&box](const QRectF &other) { return other.intersects(box); }))
+                continue;
+            painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
+            drawn.push_back(box);
+        }
+    }
+
+private:
+    // Symbol labels are few distinct texts, over and over: measured once each.
+    double widthOf(const QString &label)
+    {
+        if (m_widths.size() > 4096)
+            m_widths.clear();
+        auto found = m_widths.constFind(label);
+        if (found == m_widths.constEnd())
+            found = m_widths.insert(label, m_metrics.horizontalAdvance(label));
+        return *found;
+    }
+
+    const BandAxes &m_axes;
+    const ChartSeries &m_series;
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    QHash<QString, double> m_widths;
+};
+
+// The band between Series20 and Series14 where Series20 lies below, point index by point
+// index, from crossing to crossing: half transparent, gradient, no outline.
+class SeriesBandLayer final : public QCPLayerable
+{
+public:
+    SeriesBandLayer(QCustomPlot *plot, const BandAxes &axes, const ChartSeries &series)
+        : QCPLayerable(plot, u"bandfill"_s), m_axes(axes), m_series(series)
+    {
+    }
+
+protected:
+    QRect clipRect() const override { return m_axes.rect(Band::CheckLine)->rect(); }
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, true, QCP::aeFills);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        constexpr Series lower = Series::Series20;
+        constexpr Series upper = Series::Series14;
+        const auto [lowFirst, lowLast] = shownIndices(m_series, m_axes, lower);
+        const auto [upFirst, upLast] = shownIndices(m_series, m_axes, upper);
+        const qsizetype first = qMin(lowFirst, upFirst);
+        const qsizetype last =
+            qMin(qMax(lowLast, upLast), qMin(m_series.count(lower), m_series.count(upper)));
+        if (last - first < 1)
+            return;
+        const QRect area = clipRect();
+        QLinearGradient gradient(0, area.top(), 0, area.bottom());
+        gradient.setColorAt(0, chartstyle::BandTop);
+        gradient.setColorAt(1, chartstyle::BandBottom);
+        if (last - first > area.width()) {
+            drawDense(painter, first, last, gradient);
+            return;
+        }
+        std::vector<double> firstValues, secondValues;
+        for (qsizetype i = first; i < last; ++i) {
+            double x = 0, y = 0;
+            m_series.pointAt(lower, i, x, y);
+            firstValues.push_back(y);
+            m_series.pointAt(upper, i, x, y);
+            secondValues.push_back(y);
+        }
+        std::vector<QPolygonF> polygons;
+        for (const auto &stretch :
+             LowerBandStretches(firstValues, secondValues, 0, last - first - 1)) {
+            QPolygonF polygon;
+            for (const BandStation &station : stretch)
+                polygon << along(lower, first, station.index);
+            for (auto it = stretch.rbegin(); it != stretch.rend(); ++it)
+                polygon << along(upper, first, it->index);
+            polygons.push_back(std::move(polygon));
+        }
+        if (polygons.empty())
+            return;
+        // The stretches never overlap: painted opaque, blended once.
+        DrawBlended(*painter, area, chartstyle::BandOpacity, [&](QPainter &shapes) {
+            shapes.setPen(Qt::NoPen);
+            shapes.setBrush(gradient);
+            for (const QPolygonF &polygon : polygons)
+                shapes.drawPolygon(polygon);
+        });
+    }
+
+private:
+    // More points than pixel columns: each column filled where any of its points has
+    // Series20 below Series14, between the two values (the crossings between points lie
+    // inside the column).
+    void drawDense(QCPPainter *painter, qsizetype first, qsizetype last,
+                   const QLinearGradient &gradient)
+    {
+        const QCPAxis *keyAxis = m_axes.keyAxisOf(SpecOf(Series::Series20));
+        const QCPAxis *valueAxis = m_axes.value(Band::CheckLine);
+        QVector<QLineF> lines;
+        std::vector<std::pair<double, double>> spans;
+        int column = std::numeric_limits<int>::min();
+        const auto flush = [&] {
+            std::sort(spans.begin(), spans.end());
+            for (std::size_t i = 0; i < spans.size();) {
+                double top = spans[i].first, bottom = spans[i].second;
+                for (++i; i < spans.size() && spans[i].first <= bottom + 1; ++i)
+                    bottom = qMax(bottom, spans[i].second);
+                lines.append(QLineF(column + 0.5, top, column + 0.5, bottom));
+            }
+            spans.clear();
+        };
+        for (qsizetype i = first; i < last; ++i) {
+            double lowX = 0, below = 0, highX = 0, above = 0;
+            m_series.pointAt(Series::Series20, i, lowX, below);
+            m_series.pointAt(Series::Series14, i, highX, above);
+            if (!(below < above))
+                continue;
+            const int at = static_cast<int>(std::floor(keyAxis->coordToPixel(lowX)));
+            if (at != column) {
+                flush();
+                column = at;
+            }
+            spans.emplace_back(valueAxis->coordToPixel(above), valueAxis->coordToPixel(below));
+        }
+        flush();
+        DrawBlended(*painter, clipRect(), chartstyle::BandOpacity, [&](QPainter &shapes) {
+            shapes.setRenderHint(QPainter::Antialiasing, false);
+            shapes.setPen(QPen(QBrush(gradient), 1));
+            shapes.drawLines(lines);
+        });
+    }
+
+    // The pixel on the line of `which` at fractional point index `offset + at`.
+    QPointF along(Series which, qsizetype offset, double at) const
+    {
+        const auto index = static_cast<qsizetype>(std::floor(at));
+        const double fraction = at - static_cast<double>(index);
+        const QPointF from = pixelOf(m_series, m_axes, which, offset + index);
+        if (fraction <= 0)
+            return from;
+        const QPointF to = pixelOf(m_series, m_axes, which, offset + index + 1);
+        return from + (to - from) * fraction;
+    }
+
+    const BandAxes &m_axes;
+    const ChartSeries &m_series;
+};
+
+} // namespace
+
+void AddChartLayers(QCustomPlot &plot, const BandAxes &axes, const ChartSeries &series,
+                    const ChartTitle &title)
+{
+    plot.addLayer(u"gridband"_s, plot.layer(u"grid"_s), QCustomPlot::limBelow);
+    plot.addLayer(u"bandfill"_s, plot.layer(u"grid"_s), QCustomPlot::limAbove);
+    plot.addLayer(u"marks"_s, plot.layer(u"main"_s), QCustomPlot::limAbove);
+    new BackWallLayer(&plot, axes);
+    new GridBandLayer(&plot, axes.left);
+    new SeriesBandLayer(&plot, axes, series);
+    new SymbolMarksLayer(&plot, axes, series);
+    new TitleLayer(&plot, title);
+    new BorderLayer(&plot);
+}
+
+} // namespace velmorant

@@ -1,0 +1,77 @@
+// The chart's 27 series as QCustomPlot plottables, styled and ordered by the series
+// table, with their points, their labels and the curve computed from the candles.
+#pragma once
+
+#include "replay/SeriesLayout.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <utility>
+#include <vector>
+
+class QCPAbstractPlottable;
+template <class DataType> class QCPDataContainer;
+class QCPGraphData;
+class QCPCurveData;
+class QCPFinancialData;
+class QCPBarsData;
+
+namespace velmorant {
+
+struct BandAxes;
+
+class ChartSeries
+{
+public:
+    // The plottables join the plot of the axes, which owns them.
+    explicit ChartSeries(const BandAxes &axes);
+    ChartSeries(const ChartSeries &) = delete;
+    ChartSeries &operator=(const ChartSeries &) = delete;
+
+    // Appends; O(1) amortised, as every series' X grows with the steps.
+    void addCandle(double open, double high, double low, double close, const QString &label);
+    // Throws std::invalid_argument for the candles and the computed curve.
+    void addPoint(Series series, double x, double y, const QString &label);
+    void clear(Series series);
+
+    qsizetype count(Series series) const;
+    QString label(Series series, qsizetype index) const;
+    // Throws std::out_of_range for a point that is not there.
+    void setLabel(Series series, qsizetype index, const QString &label);
+
+    // Recomputes the curve from the candles if they changed since it was last computed.
+    void updateCurve();
+    bool curveStale() const { return m_candlesChanged; }
+
+    QCPAbstractPlottable *plottable(Series series) const;
+    // The indices [first, last) of the points whose X may lie in [lowerX, upperX]: found
+    // by bisection while the series' X values have only grown, else all of them.
+    std::pair<qsizetype, qsizetype> indexRange(Series series, double lowerX, double upperX) const;
+
+    // The point at `index` (in the order added), in plot coordinates of its own axes;
+    // false when there is none. For the candles, Y is the close.
+    bool pointAt(Series series, qsizetype index, double &x, double &y) const;
+
+private:
+    struct Entry
+    {
+        const SeriesSpec *spec = nullptr;
+        QCPAbstractPlottable *plottable = nullptr;
+        // The plottable's data, which it owns; one of them is set, by the kind of plottable.
+        QCPDataContainer<QCPGraphData> *graph = nullptr;
+        QCPDataContainer<QCPCurveData> *curve = nullptr;
+        QCPDataContainer<QCPFinancialData> *candles = nullptr;
+        QCPDataContainer<QCPBarsData> *bars = nullptr;
+        std::vector<QString> labels; // up to the last labelled point
+        bool ascending = true;       // no X below the one before it since the last clear
+    };
+
+    Entry &entry(Series series) { return m_entries[LayoutIndex(series)]; }
+    const Entry &entry(Series series) const { return m_entries[LayoutIndex(series)]; }
+
+    std::array<Entry, SeriesLayout.size()> m_entries;
+    bool m_candlesChanged = false;
+};
+
+} // namespace velmorant

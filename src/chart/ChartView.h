@@ -1,0 +1,90 @@
+// Chart8: the window's chart. Three stacked value bands over one step axis, the 27
+// series of the series table, the curve fitted to the candles and the chart's tools,
+// drawn with QCustomPlot behind this widget.
+#pragma once
+
+#include "chart/ChartProbe.h"
+#include "replay/Chart.h"
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+#include <memory>
+
+class QCustomPlot;
+class QCPAbstractPlottable;
+
+namespace velmorant {
+
+// Adding a point only appends it; the widget draws on its own, at most about 30 times a
+// second and never more than a quarter of the time when drawing is slow, so a replay
+// that pumps the event loop after every line sees each step within a frame. Mouse: a
+// drag to the lower right zooms into its rectangle (to the upper left: back), a right
+// drag scrolls, the wheel scrolls along the steps (inverted), a double click or the
+// Home key returns to the automatic view; scrolling stays inside the data.
+class ChartView final : public QWidget, public Chart
+{
+    Q_OBJECT
+
+public:
+    explicit ChartView(QWidget *parent = nullptr);
+    ~ChartView() override;
+
+    // Chart
+    QString titleText() const override;
+    void setTitleText(const QString &text) override;
+    void setTitleVisible(bool visible) override;
+    void setEnabled(bool enabled) override;
+    void clearSeries(Series series) override;
+    void addCandle(QTime time, double open, double high, double low, double close) override;
+    qsizetype pointCount(Series series) const override;
+    // Throws std::out_of_range for a point that is not there.
+    void setPointLabel(Series series, qsizetype index, const QString &label) override;
+    // Throws std::invalid_argument for Series13 (candles only) and Series16 (computed).
+    void addPoint(Series series, double x, double y, const QString &label) override;
+    using Chart::addPoint;
+
+    bool titleVisible() const;
+    QFont titleFont() const;
+    QString pointLabel(Series series, qsizetype index) const;
+
+    // Draws now, whatever the pacing (for tools and tests).
+    void replotNow();
+    // The chart drawn at `size` (the widget's own size when empty), without the cursor.
+    QImage renderImage(QSize size = {});
+    // Back to the automatic view.
+    void resetView();
+    bool automaticView() const;
+
+    // The element under a widget position, the marks tip it shows after resting there,
+    // and the cursor's read-out there.
+    std::optional<ChartHit> hitAt(QPoint pos) const;
+    QString marksTipText(const ChartHit &hit) const;
+    CursorReadout cursorReadout(QPoint pos) const;
+    // How long the mouse must rest on an element before its marks tip shows.
+    static constexpr int MarksTipDelayMs = 5000;
+
+    // The bands' area from the top axis down to the bottom axis, in widget coordinates,
+    // as last laid out.
+    QRect plotArea() const;
+
+    // The QCustomPlot behind the widget and a series' plottable in it, for inspection.
+    QCustomPlot *customPlot() const;
+    QCPAbstractPlottable *plottable(Series series) const;
+    // Drawings done so far (by the pacing or replotNow).
+    qint64 replotCount() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Impl;
+    void changed();
+    void prepareDrawing();
+    void showMarksTip();
+
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace velmorant
