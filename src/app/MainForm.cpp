@@ -121,7 +121,12 @@ ReplayWindow Tmain_Form::replayWindow(Chart &chart)
                         chart,
                         [this](int width) { setFilePanelWidth(width); },
                         [this] { return runSettings(); },
-                        [this] { return grab().toImage(); }};
+                        [this] {
+                            // The chart draws on its own pace: bring it up to the last
+                            // step before the picture is taken.
+                            Chart8->replotNow();
+                            return grab().toImage();
+                        }};
 }
 
 RunSettings Tmain_Form::runSettings() const

@@ -40,6 +40,7 @@ public:
     FileListBox &fileList() { return *FileListBox1; }
     NoticePanel &notice() { return *Panel47; }
     ReplayWindow replayWindow(Chart &chart);
+    ChartView &chart() { return *Chart8; }
 
     // The bodies of the chart and server buttons, plugged in by the replay and the server
     // listing. They run as active handlers: closing the window meanwhile becomes an exit

@@ -1,10 +1,12 @@
 // Velmorant Viewer: applies the dark look, creates the main window and runs its loop.
+#include "app/ChartButton.h"
 #include "app/DarkStyle.h"
 #include "app/Fonts.h"
 #include "app/MainForm.h"
 #include "app/ProgramState.h"
 #include "app/ServerListing.h"
 #include "app/Translations.h"
+#include "chart/ChartView.h"
 
 #include <QApplication>
 
@@ -22,6 +24,7 @@ int main(int argc, char **argv)
     velmorant::Tmain_Form form;
     velmorant::main_Form = &form;
     velmorant::installServerListing(form);
+    velmorant::installChartReplay(form, form.chart(), velmorant::systemReplayServices());
     form.showMaximized();
 
     const int result = QApplication::exec();

@@ -4,7 +4,7 @@
 #include "app/HandlerActivity.h"
 #include "app/MainForm.h"
 #include "app/NoticePanel.h"
-#include "replay/RecordingChart.h"
+#include "chart/ChartView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,7 +121,6 @@ void ChartRunFixture::SetUp()
     useClock = std::make_unique<ScopedDelayClock>(clock);
     picturesFolder = pictures.filePath(u"Velmorant Viewer"_s);
     notices = std::make_unique<NoticeRecorder>(*ui.Panel47);
-    ownChart = std::make_unique<RecordingChart>();
     installChartReplay(*form, chart(), services());
 }
 
@@ -142,9 +141,9 @@ ReplayServices ChartRunFixture::services()
     return result;
 }
 
-Chart &ChartRunFixture::chart()
+ChartView &ChartRunFixture::chart()
 {
-    return *ownChart;
+    return form->chart();
 }
 
 void ChartRunFixture::serveAndList(const QString &name, const QByteArray &bytes)

@@ -7,7 +7,6 @@
 #include "app/ChartButton.h"
 #include "platform/Clock.h"
 #include "platform/SyntheticKeys.h"
-#include "replay/Chart.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +15,10 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace velmorant {
+class ChartView;
+}
 
 namespace velmorant::testing {
 
@@ -93,7 +96,8 @@ protected:
     void atStep(int stock, int candles, std::function<void()> action);
 
     ReplayServices services();
-    Chart &chart();
+    // The window's own chart, the one a user sees.
+    ChartView &chart();
 
     VirtualClock clock{1'000'000};
     std::unique_ptr<ScopedDelayClock> useClock;
@@ -101,7 +105,6 @@ protected:
     QTemporaryDir pictures;
     QString picturesFolder;
     std::unique_ptr<NoticeRecorder> notices;
-    std::unique_ptr<Chart> ownChart;
 };
 
 } // namespace velmorant::testing

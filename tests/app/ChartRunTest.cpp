@@ -7,6 +7,7 @@
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
 #include "app/SpinEdit.h"
+#include "chart/ChartView.h"
 
 #include <QApplication>
 #include <QCheckBox>
