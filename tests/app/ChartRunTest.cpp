@@ -310,6 +310,21 @@ TEST_F(ChartRun, ALogWithNoKeptLineReplaysOneEmptyStock)
     EXPECT_EQ(notices->texts(), (QStringList{Loading, Between, Done}));
 }
 
+TEST_F(ChartRun, AServerGoneBeforeTheLogoutStillEndsTheRunAndGivesTheWindowBack)
+{
+    serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
+    ui.CheckBox98->setChecked(false);
+    ui.CheckBox1->setChecked(false);
+    atStep(0, 1, [this] { server.stop(); }); // the day log is in memory; the logout fails
+
+    runChart();
+
+    EXPECT_EQ(notices->texts(), (QStringList{Loading, Done}));
+    EXPECT_EQ(totalPoints(), 0);
+    EXPECT_EQ(Listbreak(), u"0"_s);
+    expectIdleWindow();
+}
+
 TEST_F(ChartRun, TwoRunsInARowStartFromACleanChart)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
