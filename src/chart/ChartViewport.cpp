@@ -21,6 +21,16 @@ QCPRange withRoom(QCPRange range, double room)
     return QCPRange(range.lower - room, range.upper + room);
 }
 
+// Grows `total` to take in `range`; the first range found becomes the total.
+void widen(QCPRange &total, bool &found, const QCPRange &range)
+{
+    if (found)
+        total.expand(range);
+    else
+        total = range;
+    found = true;
+}
+
 // The X span of the series that use `axis`; `found` false when they hold no point.
 QCPRange keyRangeOn(const ChartSeries &series, const BandAxes &axes, const QCPAxis *axis,
                     bool &found)
@@ -32,13 +42,8 @@ QCPRange keyRangeOn(const ChartSeries &series, const BandAxes &axes, const QCPAx
             continue;
         bool has = false;
         const QCPRange range = series.plottable(spec.series)->getKeyRange(has);
-        if (!has)
-            continue;
-        if (found)
-            total.expand(range);
-        else
-            total = range;
-        found = true;
+        if (has)
+            widen(total, found, range);
     }
     return total;
 }
@@ -55,13 +60,8 @@ QCPRange valueRangeOf(const ChartSeries &series, const BandAxes &axes, Band band
         bool has = false;
         const QCPRange keys = shownOnly ? axes.keyAxisOf(spec)->range() : QCPRange();
         const QCPRange range = series.plottable(spec.series)->getValueRange(has, QCP::sdBoth, keys);
-        if (!has)
-            continue;
-        if (found)
-            total.expand(range);
-        else
-            total = range;
-        found = true;
+        if (has)
+            widen(total, found, range);
     }
     return total;
 }
