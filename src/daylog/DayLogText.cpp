@@ -1,5 +1,7 @@
 #include "daylog/DayLogText.h"
 
+#include "daylog/Utf8Validity.h"
+
 #include <QStringDecoder>
 #include <QSysInfo>
 #include <algorithm>
@@ -247,18 +249,21 @@ template <typename Unit> LineStarts LineStarts::build(const Unit *units, std::si
     const bool tail = size > 0 && units[size - 1] != Unit('\n') && units[size - 1] != Unit('\r');
     starts.m_count = ends + (tail ? 1 : 0);
 
-    const auto fill = [&](auto &table) {
-        using Offset = typename std::decay_t<decltype(table)>::value_type;
-        table.reserve(starts.m_count + 1);
-        table.push_back(0);
-        forEachLineEnd(units, size, [&](std::size_t end) { table.push_back(Offset(end)); });
+    const auto fill = [&](auto offset) {
+        using Offset = decltype(offset);
+        auto table = std::make_shared<LargeBuffer>((starts.m_count + 1) * sizeof(Offset));
+        Offset *out = reinterpret_cast<Offset *>(table->data());
+        *out++ = 0;
+        forEachLineEnd(units, size, [&](std::size_t end) { *out++ = Offset(end); });
         if (tail)
-            table.push_back(Offset(size));
+            *out++ = Offset(size);
+        starts.m_table = std::move(table);
+        return reinterpret_cast<const Offset *>(starts.m_table->data());
     };
     if (size <= UINT32_MAX)
-        fill(starts.m_narrow);
+        starts.m_narrow = fill(std::uint32_t(0));
     else
-        fill(starts.m_wide);
+        starts.m_wide = fill(std::uint64_t(0));
     return starts;
 }
 
@@ -312,7 +317,7 @@ DayLogText DayLogText::fromBytes(QByteArrayView view, std::shared_ptr<const void
     if (startsWith(view, {0xEF, 0xBB, 0xBF})) {
         log.m_encoding = DayLogEncoding::Utf8Bom;
         const QByteArrayView rest = view.sliced(3);
-        if (rest.isValidUtf8() && !startsWith(rest, {0xEF, 0xBB, 0xBF}))
+        if (IsValidUtf8(rest) && !startsWith(rest, {0xEF, 0xBB, 0xBF}))
             keepBytes(rest, Storage::Utf8Bytes);
         else
             decodeWhole(decodeWith(QStringConverter::Utf8, rest));
@@ -322,7 +327,7 @@ DayLogText DayLogText::fromBytes(QByteArrayView view, std::shared_ptr<const void
     } else if (startsWith(view, {0xFE, 0xFF})) {
         log.m_encoding = DayLogEncoding::Utf16BeBom;
         decodeWhole(decodeWith(QStringConverter::Utf16BE, view.sliced(2)));
-    } else if (view.isValidUtf8()) {
+    } else if (IsValidUtf8(view)) {
         log.m_encoding = DayLogEncoding::Utf8;
         keepBytes(view, Storage::Utf8Bytes);
     } else {
@@ -358,6 +363,23 @@ QStringView DayLogText::lineHead(qsizetype index, qsizetype units) const
                                  ? decodeValidUtf8Into(from, from + size, out, enough)
                                  : decodeCp949Into(from, from + size, out, enough);
     return QStringView(out, outEnd - out);
+}
+
+void DayLogText::prefetch(qsizetype index) const
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    m_starts.extent(static_cast<std::size_t>(index), begin, end);
+    const char *from = m_storage == Storage::Decoded
+                           ? reinterpret_cast<const char *>(m_text.constData() + begin)
+                           : m_bytes.data() + begin;
+    const std::size_t bytes =
+        (end - begin) * (m_storage == Storage::Decoded ? sizeof(char16_t) : 1);
+    constexpr std::size_t CacheLine = 64;
+    for (std::size_t at = 0; at < bytes; at += CacheLine)
+        __builtin_prefetch(from + at);
+    if (bytes > 0)
+        __builtin_prefetch(from + bytes - 1);
 }
 
 const QString &DayLogText::text() const

@@ -80,9 +80,17 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
         if (limit != 0 && limit <= n)
             control.setStopRequested(true);
 
-        for (const qsizetype lineIndex : stock.lines) {
+        // The stock's lines lie scattered over the log: the next one is loaded, and the
+        // place of the one after it found, while the current one is read.
+        const std::size_t count = stock.lines.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const qsizetype lineIndex = stock.lines[k];
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
+            if (k + 2 < count)
+                lines.prefetchPlace(stock.lines[k + 2]);
+            if (k + 1 < count)
+                lines.prefetch(stock.lines[k + 1]);
             control.pumpLineHead();
             replay.readAndPlot(lines.line(lineIndex), lineIndex + 1);
             control.afterLine();
