@@ -33,9 +33,9 @@ inline constexpr int LineLabelCount = static_cast<int>(LineLabel::Da1) + 1;
 QStringView LabelText(LineLabel label);
 
 // The first occurrence of every label in a line, found in one pass over the line: each
-// label is keyed by its first character other than a blank, and only at such a
-// character is it compared. Gives the same positions as searching for each label on its
-// own (FindLabel).
+// label is keyed by its colon (or, without one, by its first character), and only at
+// such a character is it compared. Gives the same positions as searching for each label
+// on its own (FindLabel).
 class LabelPositions
 {
 public:
