@@ -27,8 +27,16 @@ void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format
     chart.addCandle(time, open, high, low, close);
 
     const qsizetype n = chart.pointCount(Series::Series13);
-    chart.setPointLabel(Series::Series13, n - 1,
-                        values.hh + QLatin1Char(':') + values.mm + QLatin1Char(':') + values.ss);
+    // Made in one buffer kept for the next line: a chart that copies the label rather
+    // than keeping it leaves the buffer free to reuse.
+    thread_local QString label;
+    label.resize(0);
+    label.append(values.hh);
+    label.append(u':');
+    label.append(values.mm);
+    label.append(u':');
+    label.append(values.ss);
+    chart.setPointLabel(Series::Series13, n - 1, label);
 
     // Every other point of the step stands one to the right of its candle.
     const double x = static_cast<double>(n);

@@ -30,10 +30,18 @@ std::optional<int> readField(QStringView field, int max)
 
 std::optional<QTime> TryParseTimeOfDay(QStringView text, QChar separator)
 {
-    const qsizetype first = text.indexOf(separator);
+    // Times are a few characters long: a plain loop beats a call per search.
+    const auto find = [&](qsizetype from) -> qsizetype {
+        for (qsizetype i = from; i < text.size(); ++i) {
+            if (text[i] == separator)
+                return i;
+        }
+        return -1;
+    };
+    const qsizetype first = find(0);
     if (first < 0)
         return std::nullopt;
-    const qsizetype second = text.indexOf(separator, first + 1);
+    const qsizetype second = find(first + 1);
     if (second < 0)
         return std::nullopt;
     const std::optional<int> h = readField(text.first(first), 23);

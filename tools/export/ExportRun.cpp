@@ -14,7 +14,7 @@ namespace {
 class ExportControl final : public ReplayControl
 {
 public:
-    ExportControl(const ExportSettings &settings, const RecordingChart &chart, CsvWriter &csv)
+    ExportControl(const ExportSettings &settings, const RecordingChart &chart, PlottedStepCsv &csv)
         : m_settings(settings), m_chart(chart), m_csv(csv)
     {
     }
@@ -37,7 +37,7 @@ public:
     {
         const qsizetype steps = m_chart.pointCount(Series::Series13);
         if (steps > m_written) {
-            WritePlottedStep(m_csv, m_order, m_stock, m_chart);
+            m_csv.writeStep(m_order, m_stock, m_chart);
             m_written = steps;
         }
     }
@@ -45,7 +45,7 @@ public:
 private:
     const ExportSettings &m_settings;
     const RecordingChart &m_chart;
-    CsvWriter &m_csv;
+    PlottedStepCsv &m_csv;
     bool m_stop = false;
     qsizetype m_order = 0;
     QString m_stock;
@@ -56,7 +56,8 @@ private:
 
 ExportResult RunExport(const LogLinesView &lines, const ExportSettings &settings, CsvWriter &csv)
 {
-    WritePlottedStepHeader(csv);
+    PlottedStepCsv steps(csv);
+    steps.writeHeader();
 
     GroupingInputs inputs;
     inputs.timeWindow = [&settings] { return settings.window; };
@@ -65,7 +66,7 @@ ExportResult RunExport(const LogLinesView &lines, const ExportSettings &settings
 
     // Only the latest step is needed for its CSV row; the counts stay exact.
     RecordingChart chart(RecordingChart::Retention::LastPointOnly);
-    ExportControl control(settings, chart, csv);
+    ExportControl control(settings, chart, steps);
     try {
         const StockGrouping grouping = GroupStocks(lines, inputs);
         const ReplayOutcome outcome = RunReplay(lines, grouping, chart, control, settings.format);
