@@ -30,6 +30,8 @@ public:
     // Lines end at CR LF, lone LF and lone CR; a last line without an end counts.
     static LineStarts of(const char *units, std::size_t size);
     static LineStarts of(const char16_t *units, std::size_t size);
+    // The same for bytes, checking them as UTF-8 (IsValidUtf8) in the same pass.
+    static LineStarts ofCheckingUtf8(const char *units, std::size_t size, bool &validUtf8);
 
     std::size_t lineCount() const { return m_count; }
     // Starts loading the line's table entries into the processor's caches.
@@ -61,7 +63,8 @@ public:
     }
 
 private:
-    template <typename Unit> static LineStarts build(const Unit *units, std::size_t size);
+    template <typename Unit, typename PieceCheck>
+    static LineStarts build(const Unit *units, std::size_t size, PieceCheck &&checkPiece);
     std::size_t startOf(std::size_t index) const
     {
         return m_narrow ? m_narrow[index] : static_cast<std::size_t>(m_wide[index]);

@@ -22,8 +22,8 @@ LargeBuffer::LargeBuffer(std::size_t bytes) : m_size(bytes)
     const bool huge = bytes >= HugePage;
     const std::size_t hugeBytes = (bytes + HugePage - 1) / HugePage * HugePage;
     m_mappingSize = huge ? hugeBytes + HugePage : bytes;
-    m_mapping =
-        ::mmap(nullptr, m_mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    m_mapping = ::mmap(nullptr, m_mappingSize, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (m_mapping == MAP_FAILED) {
         m_mapping = nullptr;
         throw std::bad_alloc();
@@ -35,6 +35,23 @@ LargeBuffer::LargeBuffer(std::size_t bytes) : m_size(bytes)
     if (huge)
         ::madvise(m_data, hugeBytes, MADV_HUGEPAGE);
 #endif
+}
+
+void LargeBuffer::shrink(std::size_t bytes)
+{
+    if (bytes >= m_size)
+        return;
+    m_size = bytes;
+    // Whole pages only, of the size the array lies on.
+    const std::uintptr_t page = m_size >= HugePage ? HugePage : 4096;
+    const auto start = reinterpret_cast<std::uintptr_t>(m_mapping);
+    const std::uintptr_t end = start + m_mappingSize;
+    const std::uintptr_t keep =
+        (reinterpret_cast<std::uintptr_t>(m_data) + bytes + page - 1) / page * page;
+    if (keep <= start || keep >= end)
+        return;
+    if (::munmap(reinterpret_cast<void *>(keep), end - keep) == 0)
+        m_mappingSize = keep - start;
 }
 
 LargeBuffer::~LargeBuffer()

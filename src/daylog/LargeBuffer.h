@@ -5,9 +5,9 @@
 namespace velmorant {
 
 // Memory of its own for one large array, zeroed, laid on the system's huge pages where it
-// offers them. A day log is read out of file order, stock by stock: on small pages nearly
-// every line read then costs a walk of the page tables for its bytes and another for its
-// line table entry, which takes longer than reading the line.
+// offers them. The replay reads a day log stock by stock, out of file order: on small
+// pages nearly every line read would cost a walk of the page tables to find its entry in
+// the table of lines.
 class LargeBuffer
 {
 public:
@@ -22,6 +22,9 @@ public:
 
     char *data() const { return m_data; }
     std::size_t size() const { return m_size; }
+    // Gives back the memory past the first `bytes`, for an array whose length was only
+    // known once it was filled. Memory never written costs nothing until then.
+    void shrink(std::size_t bytes);
 
 private:
     void release();

@@ -7,8 +7,8 @@
 
 namespace velmorant {
 
-// A day log read from a local file: read whole into memory of its own when it is a
-// regular file or a pipe. Anything else (a device such as /dev/zero, a folder)
+// A day log read from a local file: mapped where it lies when it is a regular file,
+// read whole when it is a pipe. Anything else (a device such as /dev/zero, a folder)
 // is refused before a byte is read.
 struct LocalDayLog
 {
