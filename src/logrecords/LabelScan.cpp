@@ -197,6 +197,18 @@ QStringView LabelText(LineLabel label)
     return Texts[static_cast<std::size_t>(label)];
 }
 
+qsizetype LabelLength(LineLabel label)
+{
+    return Texts[static_cast<std::size_t>(label)].size();
+}
+
+constinit const std::array<qsizetype, LineLabelCount> LabelPositions::m_lengths = [] {
+    std::array<qsizetype, LineLabelCount> lengths{};
+    for (std::size_t label = 0; label < lengths.size(); ++label)
+        lengths[label] = Texts[label].size();
+    return lengths;
+}();
+
 void LabelPositions::scan(QStringView line, Positions &at)
 {
     at.fill(-1);
@@ -245,15 +257,6 @@ LabelPositions LabelPositions::of(QStringView line)
     scan(line, memo.at);
     memo.valid = true;
     return LabelPositions(line, memo.at);
-}
-
-std::optional<QStringView> LabelPositions::window(LineLabel label, qsizetype count) const
-{
-    const qsizetype found = at(label);
-    if (found < 0)
-        return std::nullopt;
-    const qsizetype start = found + LabelText(label).size();
-    return m_line.sliced(start, std::clamp<qsizetype>(count, 0, m_line.size() - start));
 }
 
 } // namespace velmorant

@@ -64,6 +64,15 @@ constexpr std::array<char16_t, labels::RankKinds.size()> rankFirstCharacters()
 // Kind words by their first character; words sharing one ("배합", "배간") point to
 // the first of them, and the others follow it in the list.
 constexpr CharIndex RankFirst(rankFirstCharacters());
+// Every kind word starts with a Korean syllable.
+constexpr char16_t FirstHangul = u'가';
+static_assert([] {
+    for (const labels::RankKind &kind : labels::RankKinds) {
+        if (kind.word[0].unicode() < FirstHangul)
+            return false;
+    }
+    return true;
+}());
 constexpr CharIndex Leads(labels::LeadSymbols);
 constexpr CharIndex Trails(labels::TrailSymbols);
 
@@ -86,6 +95,8 @@ void readRankKinds(const LabelPositions &found, LineValues &values)
     std::uint32_t held = 0;
     for (qsizetype i = 0; i + 1 < window->size(); ++i) {
         const char16_t c = (*window)[i].unicode();
+        if (c < FirstHangul)
+            continue; // digits, blanks and signs: most of the window
         const int first = RankFirst.indexOf(c);
         if (first < 0)
             continue;
@@ -129,13 +140,16 @@ void readCurrentSymbols(QStringView line, const LabelPositions &found, LineValue
 
     // The last lead symbol of the list that the text holds, then every trail symbol it
     // holds, in the list's order.
-    values.simboljang.resize(0);
+    std::array<char16_t, 1 + labels::TrailSymbols.size()> label;
+    std::size_t size = 0;
     if (lead >= 0)
-        values.simboljang.append(QChar(labels::LeadSymbols[static_cast<std::size_t>(lead)]));
+        label[size++] = labels::LeadSymbols[static_cast<std::size_t>(lead)];
     for (std::size_t k = 0; k < labels::TrailSymbols.size(); ++k) {
         if ((trails >> k) & 1u)
-            values.simboljang.append(QChar(labels::TrailSymbols[k]));
+            label[size++] = labels::TrailSymbols[k];
     }
+    values.simboljang.resize(static_cast<qsizetype>(size));
+    std::copy_n(label.begin(), size, values.simboljang.begin());
 }
 
 // Pieces 1 to 3 of the 20-candle list, cut once; a test that reaches past the last
@@ -147,9 +161,16 @@ public:
     {
         if (window.isEmpty())
             return;
+        const auto blankFrom = [&window](qsizetype from) -> qsizetype {
+            for (qsizetype i = from; i < window.size(); ++i) {
+                if (window[i] == u' ')
+                    return i;
+            }
+            return -1;
+        };
         qsizetype start = 0;
         while (m_count < static_cast<qsizetype>(m_pieces.size())) {
-            const qsizetype blank = window.indexOf(u' ', start);
+            const qsizetype blank = blankFrom(start);
             m_pieces[static_cast<std::size_t>(m_count++)] =
                 window.sliced(start, (blank < 0 ? window.size() : blank) - start);
             if (blank < 0)
