@@ -137,17 +137,45 @@ struct LabelKey
     const char16_t *units;
     qsizetype size;
     qsizetype offset;
+    std::array<char16_t, 8> padded; // the label's units, then zeros
+    unsigned compareMask;           // the label's units' bits in a byte-wise comparison mask
 };
 
 constexpr std::array<LabelKey, LineLabelCount> buildKeys()
 {
     std::array<LabelKey, LineLabelCount> keys{};
-    for (std::size_t label = 0; label < keys.size(); ++label)
-        keys[label] = {Texts[label].utf16(), Texts[label].size(), keyOffset(Texts[label])};
+    for (std::size_t label = 0; label < keys.size(); ++label) {
+        const QStringView text = Texts[label];
+        if (text.size() > 8)
+            throw "a label longer than one comparison of eight characters";
+        LabelKey &key = keys[label];
+        key = {text.utf16(), text.size(), keyOffset(text), {}, 0};
+        for (qsizetype k = 0; k < text.size(); ++k)
+            key.padded[static_cast<std::size_t>(k)] = text[k].unicode();
+        key.compareMask = (1u << (2 * text.size())) - 1;
+    }
     return keys;
 }
 
 constexpr std::array<LabelKey, LineLabelCount> Keys = buildKeys();
+
+// Whether the label stands at `start`, which leaves room for it in the line.
+inline bool labelAt(const char16_t *units, qsizetype size, qsizetype start, const LabelKey &key)
+{
+#if defined(__SSE2__)
+    if (size - start >= 8) {
+        // The eight characters from `start` against the label in one comparison.
+        const __m128i line = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + start));
+        const __m128i label = _mm_loadu_si128(reinterpret_cast<const __m128i *>(key.padded.data()));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(line, label)));
+        return (same & key.compareMask) == key.compareMask;
+    }
+#endif
+    qsizetype j = 0;
+    while (j < key.size && units[start + j] == key.units[j])
+        ++j;
+    return j == key.size;
+}
 
 // Compares the labels that a key at `i` may end or begin; returns false once every
 // label has been found.
@@ -171,10 +199,7 @@ inline bool tryKey(const char16_t *units, qsizetype size, qsizetype i,
         const qsizetype start = i - entry.offset;
         if (start < 0 || size - start < entry.size)
             continue;
-        qsizetype j = 0;
-        while (j < entry.size && units[start + j] == entry.units[j])
-            ++j;
-        if (j == entry.size) {
+        if (labelAt(units, size, start, entry)) {
             at[label] = start;
             if (--open == 0)
                 return false;

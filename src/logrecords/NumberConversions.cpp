@@ -39,6 +39,20 @@ template <typename Int> std::optional<Int> parseInteger(QStringView text)
 {
     using Magnitude = std::make_unsigned_t<Int>;
     const qsizetype n = text.size();
+    // Nearly every number in a log is a few plain digits, too few to overflow.
+    constexpr qsizetype SafeDigits = std::numeric_limits<Int>::digits10;
+    if (n > 0 && n <= SafeDigits) {
+        Magnitude value = 0;
+        qsizetype k = 0;
+        for (; k < n; ++k) {
+            const unsigned digit = unsigned(text[k].unicode()) - unsigned(u'0');
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+        }
+        if (k == n)
+            return static_cast<Int>(value);
+    }
     qsizetype i = 0;
     while (i < n && text[i] == u' ')
         ++i;

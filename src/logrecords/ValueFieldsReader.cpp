@@ -73,12 +73,12 @@ void readTime(QStringView line, const LabelPositions &found, LineValues &values)
     // Rebuilt from the three texts, which it mostly holds already.
     if (!changed && holdsLogTime(values))
         return;
-    values.logtime.resize(0);
-    values.logtime.append(values.hh);
-    values.logtime.append(u':');
-    values.logtime.append(values.mm);
-    values.logtime.append(u':');
-    values.logtime.append(values.ss);
+    values.logtime.resize(values.hh.size() + values.mm.size() + values.ss.size() + 2);
+    QChar *out = std::copy(values.hh.cbegin(), values.hh.cend(), values.logtime.begin());
+    *out++ = u':';
+    out = std::copy(values.mm.cbegin(), values.mm.cend(), out);
+    *out++ = u':';
+    std::copy(values.ss.cbegin(), values.ss.cend(), out);
 }
 
 // The title names the stock: file name, " 종목번호:", then pieces 1 and 5 of the line.

@@ -33,8 +33,8 @@ void copyCharacters(QString &target, const QString &text)
     if (target.size() == text.size() &&
         (text.isEmpty() || std::equal(text.begin(), text.end(), target.constBegin())))
         return;
-    target.resize(0);
-    target.append(text.constData(), text.size());
+    target.resize(text.size());
+    std::copy(text.cbegin(), text.cend(), target.begin());
 }
 
 } // namespace
@@ -130,7 +130,8 @@ void RecordingChart::addPoint(Series series, double x, double y, const QString &
         Point &point = track.kept.front(); // the one kept point, overwritten in place
         point.x = x;
         point.y = y;
-        copyCharacters(point.label, label);
+        if (!label.isEmpty() || !point.label.isEmpty()) // most points have no label
+            copyCharacters(point.label, label);
         return;
     }
     track.kept.push_back(Point{x, y, label});

@@ -132,7 +132,7 @@ void OrderStocks(StockGrouping &grouping, const std::function<void()> &pump)
 namespace {
 
 // Characters of a line's start that hold its first two tokens in any engine line.
-constexpr qsizetype HeadUnits = 64;
+constexpr qsizetype HeadUnits = 32;
 
 enum class Tokens { Two, FewerThanTwo, Unsettled };
 

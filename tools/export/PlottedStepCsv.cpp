@@ -21,6 +21,15 @@ void integerField(CsvWriter &csv, qint64 value)
 // are whole and exact as doubles.
 void priceField(CsvWriter &csv, double price)
 {
+    // Whole already (a conversion, not a call into the maths library), else rounded.
+    constexpr double Range = 9.2e18;
+    if (price > -Range && price < Range) {
+        const auto whole = static_cast<qint64>(price);
+        if (static_cast<double>(whole) == price) {
+            integerField(csv, whole);
+            return;
+        }
+    }
     integerField(csv, static_cast<qint64>(std::llround(price)));
 }
 
@@ -45,6 +54,12 @@ void PlottedStepCsv::writeHeader()
 void PlottedStepCsv::floatField(double value)
 {
     const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+    if (bits == 0) { // the level of every flag that is off
+        char *const out = m_csv.beginAsciiField(1);
+        *out = '0';
+        m_csv.endAsciiField(out + 1);
+        return;
+    }
     FloatText &entry = (*m_floatTexts)[(bits * 0x9E3779B1u) >> (32 - FloatIndexBits)];
     if (entry.length == 0 || entry.bits != bits) {
         const auto result =
