@@ -45,6 +45,13 @@ public:
     // The positions in `line`. Both readers scan the same line one after the other, so
     // the last line scanned is remembered (by its text) and not scanned again.
     static LabelPositions of(QStringView line);
+    // The positions in `line`, scanned afresh, for a caller that hands them to both readers.
+    static LabelPositions find(QStringView line)
+    {
+        Positions at;
+        scan(line, at);
+        return LabelPositions(line, at);
+    }
 
     // The label's position, or -1 when it does not occur.
     qsizetype at(LineLabel label) const { return m_at[static_cast<int>(label)]; }

@@ -255,8 +255,13 @@ void readNumber(const LabelPositions &found, LineLabel label, qsizetype windowSi
 
 void ReadRankAndSymbolFields(QStringView line, LineValues &values, const NumberFormat &format)
 {
+    ReadRankAndSymbolFieldsAtLabels(line, LabelPositions::of(line), values, format);
+}
+
+void ReadRankAndSymbolFieldsAtLabels(QStringView line, const LabelPositions &found,
+                                     LineValues &values, const NumberFormat &format)
+{
     using enum LineLabel;
-    const LabelPositions found = LabelPositions::of(line);
     values.zeroRankAndSymbolFields();
     readRankKinds(found, values);
     readCurrentSymbols(line, found, values);

@@ -219,8 +219,13 @@ void readProgramAmount(const LabelPositions &found, LineValues &values, const Nu
 void ReadValueFields(QStringView line, QStringView fileName, QString &chartTitle,
                      LineValues &values, const NumberFormat &format)
 {
+    ReadValueFieldsAtLabels(line, LabelPositions::of(line), fileName, chartTitle, values, format);
+}
+
+void ReadValueFieldsAtLabels(QStringView line, const LabelPositions &found, QStringView fileName,
+                             QString &chartTitle, LineValues &values, const NumberFormat &format)
+{
     using enum LineLabel;
-    const LabelPositions found = LabelPositions::of(line);
     values.zeroValueFields();
     readTime(line, found, values);
     applyTitleRules(line, found, fileName, chartTitle);

@@ -38,11 +38,14 @@ public:
     {
         m_values.zeroLineHead();
         try {
+            // Both readers read the labels that one scan of the line found.
+            const LabelPositions found = LabelPositions::find(text);
             const QString before = m_title;
-            ReadValueFields(text, m_control.selectedFileName(), m_title, m_values, m_format);
+            ReadValueFieldsAtLabels(text, found, m_control.selectedFileName(), m_title, m_values,
+                                    m_format);
             if (m_title != before)
                 m_chart.setTitleText(m_title);
-            ReadRankAndSymbolFields(text, m_values, m_format);
+            ReadRankAndSymbolFieldsAtLabels(text, found, m_values, m_format);
             PlotLine(m_values, m_chart, m_format);
         } catch (const RecordError &error) {
             throw ReplayError(lineNumber, error.reason());
