@@ -274,8 +274,9 @@ LabelPositions LabelPositions::of(QStringView line)
 {
     thread_local ScanMemo memo;
     const std::size_t size = static_cast<std::size_t>(line.size());
+    // An empty view may have no characters at all to compare, not even a place.
     if (memo.valid && memo.line.size() == size &&
-        std::memcmp(memo.line.data(), line.utf16(), size * sizeof(char16_t)) == 0)
+        (size == 0 || std::memcmp(memo.line.data(), line.utf16(), size * sizeof(char16_t)) == 0))
         return LabelPositions(line, memo.at);
     memo.valid = false;
     memo.line.assign(line.utf16(), line.utf16() + size);

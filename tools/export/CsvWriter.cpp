@@ -114,7 +114,8 @@ void CsvWriter::field(QStringView text, RepeatedText &last)
 {
     const std::size_t size = static_cast<std::size_t>(text.size());
     if (last.m_known && last.m_text.size() == size &&
-        std::memcmp(last.m_text.data(), text.utf16(), size * sizeof(char16_t)) == 0) {
+        (size == 0 ||
+         std::memcmp(last.m_text.data(), text.utf16(), size * sizeof(char16_t)) == 0)) {
         reserve(last.m_csv.size() + 1);
         separate();
         std::memcpy(m_end, last.m_csv.data(), last.m_csv.size());

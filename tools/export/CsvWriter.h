@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,8 +38,7 @@ public:
     void asciiField(std::string_view text)
     {
         char *out = beginAsciiField(text.size());
-        std::memcpy(out, text.data(), text.size());
-        endAsciiField(out + text.size());
+        endAsciiField(std::copy(text.begin(), text.end(), out));
     }
     // Room for a field of plain ASCII of at most `most` bytes, written at the pointer
     // returned and ended at its end with endAsciiField.
