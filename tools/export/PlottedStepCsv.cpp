@@ -74,37 +74,27 @@ void PlottedStepCsv::floatField(double value)
     m_csv.endAsciiField(out + entry.length);
 }
 
-void PlottedStepCsv::writeStep(qsizetype stockOrder, QStringView stock, const RecordingChart &chart)
+void PlottedStepCsv::write(const PlottedSteps &steps)
 {
-    const RecordingChart::Candle *candle = chart.lastCandle();
-    if (!candle)
-        return;
-    const qsizetype steps = chart.pointCount(Series::Series13);
-    const double stepX = static_cast<double>(steps);
-
-    integerField(m_csv, stockOrder);
-    m_csv.field(stock, m_stock);
-    integerField(m_csv, steps - 1);
-    m_csv.field(candle->label);
-    priceField(m_csv, candle->open);
-    priceField(m_csv, candle->high);
-    priceField(m_csv, candle->low);
-    priceField(m_csv, candle->close);
-
-    const QString *mark = nullptr;
-    for (const SeriesSpec *spec : PlottedValueSeries) {
-        const RecordingChart::Point *point = chart.lastPoint(spec->series);
-        if (!point || point->x != stepX) {
-            m_csv.emptyField();
-            continue;
+    for (const PlottedSteps::Step &step : steps.steps()) {
+        integerField(m_csv, step.stockOrder);
+        m_csv.field(steps.text(step.stock), m_stock);
+        integerField(m_csv, step.step);
+        m_csv.field(steps.text(step.candleLabel));
+        priceField(m_csv, step.open);
+        priceField(m_csv, step.high);
+        priceField(m_csv, step.low);
+        priceField(m_csv, step.close);
+        for (std::size_t k = 0; k < step.values.size(); ++k) {
+            if ((step.added >> k) & 1u)
+                floatField(step.values[k]);
+            else
+                m_csv.emptyField();
         }
-        floatField(point->y);
-        if (spec->series == Series::Series14)
-            mark = &point->label;
+        m_csv.field(steps.text(step.mark));
+        m_csv.field(steps.text(step.title), m_title);
+        m_csv.endRow();
     }
-    m_csv.field(mark ? QStringView(*mark) : QStringView());
-    m_csv.field(chart.titleText(), m_title);
-    m_csv.endRow();
 }
 
 } // namespace velmorant

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/CsvWriter.h"
-#include "replay/RecordingChart.h"
+#include "export/PlottedSteps.h"
 
 #include <array>
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 namespace velmorant {
 
-// The CSV of plotted steps: the header, and one row per step read back from what
-// the chart received, so the rows show the plotting itself.
+// The CSV of plotted steps: the header, and one row per step as the chart received it,
+// so the rows show the plotting itself.
 class PlottedStepCsv
 {
 public:
@@ -18,10 +18,9 @@ public:
 
     void writeHeader();
 
-    // Writes the chart's latest step: its last candle and, for every other series, the
-    // point that the same step added (at X = candle count), or an empty field when the
-    // series got none (Series9 without a resistance).
-    void writeStep(qsizetype stockOrder, QStringView stock, const RecordingChart &chart);
+    // One row per step: its candle, then for every other series its point's value, or an
+    // empty field where the series got no point at that step.
+    void write(const PlottedSteps &steps);
 
 private:
     void floatField(double value);
