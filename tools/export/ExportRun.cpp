@@ -1,8 +1,8 @@
 #include "export/ExportRun.h"
 
 #include "export/PlottedStepCsv.h"
+#include "export/StepChart.h"
 #include "export/StepWriterThread.h"
-#include "replay/RecordingChart.h"
 #include "replay/ReplayError.h"
 #include "replay/ReplayRunner.h"
 
@@ -15,8 +15,7 @@ namespace {
 class ExportControl final : public ReplayControl
 {
 public:
-    ExportControl(const ExportSettings &settings, const RecordingChart &chart,
-                  StepWriterThread &csv)
+    ExportControl(const ExportSettings &settings, const StepChart &chart, StepWriterThread &csv)
         : m_settings(settings), m_chart(chart), m_csv(csv)
     {
     }
@@ -46,7 +45,7 @@ public:
 
 private:
     const ExportSettings &m_settings;
-    const RecordingChart &m_chart;
+    const StepChart &m_chart;
     StepWriterThread &m_csv;
     bool m_stop = false;
     qsizetype m_order = 0;
@@ -67,7 +66,7 @@ ExportResult RunExport(const LogLinesView &lines, const ExportSettings &settings
     inputs.timeSeparator = settings.format.timeSeparator;
 
     // Only the latest step is needed for its CSV row; the counts stay exact.
-    RecordingChart chart(RecordingChart::Retention::LastPointOnly);
+    StepChart chart;
     StepWriterThread writer(steps);
     ExportControl control(settings, chart, writer);
     try {

@@ -10,9 +10,9 @@ PlottedSteps::Text PlottedSteps::keep(QStringView text)
     return kept;
 }
 
-void PlottedSteps::add(qsizetype stockOrder, QStringView stock, const RecordingChart &chart)
+void PlottedSteps::add(qsizetype stockOrder, QStringView stock, const StepChart &chart)
 {
-    const RecordingChart::Candle *candle = chart.lastCandle();
+    const StepChart::Candle *candle = chart.lastCandle();
     if (!candle)
         return;
     const qsizetype steps = chart.pointCount(Series::Series13);
@@ -28,16 +28,16 @@ void PlottedSteps::add(qsizetype stockOrder, QStringView stock, const RecordingC
     QStringView mark;
     for (std::size_t k = 0; k < PlottedValueSeries.size(); ++k) {
         const Series series = PlottedValueSeries[k]->series;
-        const RecordingChart::Point *point = chart.lastPoint(series);
+        const StepChart::Point *point = chart.lastPoint(series);
         if (!point || point->x != stepX)
             continue;
         step.added |= std::uint32_t(1) << k;
         step.values[k] = point->y;
         if (series == Series::Series14)
-            mark = point->label;
+            mark = chart.markLabel();
     }
     step.stock = keep(stock);
-    step.candleLabel = keep(candle->label);
+    step.candleLabel = keep(chart.candleLabel());
     step.mark = keep(mark);
     step.title = keep(chart.titleText());
 }

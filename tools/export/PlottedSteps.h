@@ -1,6 +1,6 @@
 #pragma once
 
-#include "replay/RecordingChart.h"
+#include "export/StepChart.h"
 #include "replay/SeriesLayout.h"
 
 #include <QStringView>
@@ -19,7 +19,7 @@ public:
     // Copies the chart's latest step: its last candle and, for every other series, the
     // point that the same step added (at X = candle count), if any (Series9 without a
     // resistance has none). Adds nothing while the chart has no candle.
-    void add(qsizetype stockOrder, QStringView stock, const RecordingChart &chart);
+    void add(qsizetype stockOrder, QStringView stock, const StepChart &chart);
 
     std::size_t size() const { return m_steps.size(); }
     bool empty() const { return m_steps.empty(); }

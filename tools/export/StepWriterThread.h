@@ -28,7 +28,7 @@ public:
     StepWriterThread &operator=(const StepWriterThread &) = delete;
 
     // Copies the chart's latest step (PlottedSteps::add) to be written.
-    void add(qsizetype stockOrder, QStringView stock, const RecordingChart &chart)
+    void add(qsizetype stockOrder, QStringView stock, const StepChart &chart)
     {
         m_filling->add(stockOrder, stock, chart);
         if (m_filling->size() >= BatchSteps)
