@@ -1,7 +1,7 @@
 // The headless export of a 1M-line day log, stage by stage, for a CP949 and a UTF-8 log:
 //   export_stages_bench VELMORANT_EXPORT VELMORANT_GENLOG [BEFORE_EXPORT] [LINES]
-// Prints for each log a table of the stages (read, decode, split, group, read fields,
-// plot, CSV write) and of the whole export as a process, each as ms, MB/s of the file
+// Prints for each log a table of the stages (read, UTF-8 check and split, decode, group,
+// read fields, plot, CSV write) and of the whole export as a process, each as ms, MB/s of the file
 // and ns per line. The stages are timed in this process, in CPU time of its thread; the
 // whole export as a process in wall time and in CPU time (user and system). With
 // BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
@@ -106,7 +106,8 @@ GroupingInputs exportInputs(const ExportSettings &settings)
     return inputs;
 }
 
-// Both readers over every replayed line in replay order, as the replay calls them.
+// Both readers over every replayed line in replay order, as the replay calls them (the
+// next lines loaded ahead as the replay loads them).
 void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
                    const ExportSettings &settings)
 {
@@ -114,10 +115,17 @@ void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
     QString title;
     for (const qsizetype column : grouping.array_hoga_no) {
         title = settings.chartName;
-        for (const qsizetype index : grouping.stocks[static_cast<std::size_t>(column)].lines) {
+        const std::vector<qsizetype> &stock =
+            grouping.stocks[static_cast<std::size_t>(column)].lines;
+        for (std::size_t k = 0; k < stock.size(); ++k) {
+            if (k + 2 < stock.size())
+                lines.prefetchPlace(stock[k + 2]);
+            if (k + 1 < stock.size())
+                lines.prefetch(stock[k + 1]);
+            const QStringView line = lines.line(stock[k]);
             values.zeroLineHead();
-            ReadValueFields(lines.line(index), settings.chartName, title, values, settings.format);
-            ReadRankAndSymbolFields(lines.line(index), values, settings.format);
+            ReadValueFields(line, settings.chartName, title, values, settings.format);
+            ReadRankAndSymbolFields(line, values, settings.format);
         }
     }
 }
@@ -175,8 +183,8 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
     const qint64 fileBytes = QFileInfo(path).size();
     std::vector<Row> rows;
 
-    // Reading as the tool reads a local FILE: mapped, checked for UTF-8, cut into lines.
-    // The checking and the cutting are timed on their own below and taken off.
+    // Reading as the tool reads a local FILE: mapped, then checked as UTF-8 and cut into
+    // lines in one pass. That pass is timed on its own below and taken off.
     std::optional<LocalDayLog> local;
     const double readWhole = bestMs([&] {
         local.reset();
@@ -192,16 +200,16 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
         qFatal("cannot read %s", qPrintable(path));
     const uchar *mapped = file.map(0, fileBytes);
     const QByteArrayView bytes(reinterpret_cast<const char *>(mapped), fileBytes);
-    bool valid = false;
-    const double validate = bestMs([&] { valid = bytes.isValidUtf8(); });
     const double split = bestMs([&] {
-        const LineStarts starts = LineStarts::of(bytes.data(), std::size_t(bytes.size()));
+        bool valid = false;
+        const LineStarts starts =
+            LineStarts::ofCheckingUtf8(bytes.data(), std::size_t(bytes.size()), valid);
         if (static_cast<qsizetype>(starts.lineCount()) != lineCount)
             qFatal("line counts differ");
     });
     file.unmap(const_cast<uchar *>(mapped));
 
-    // Decoding: the UTF-8 check, and every line decoded once in file order.
+    // Decoding: every line decoded once in file order.
     const double decodeLines = bestMs([&] {
         qsizetype units = 0;
         for (qsizetype i = 0; i < lineCount; ++i)
@@ -209,10 +217,9 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
         if (units < 0)
             qFatal("no units");
     });
-    rows.push_back({"read", readWhole - validate - split});
-    rows.push_back({"decode", validate + decodeLines});
-    rows.push_back({"split", split});
-    Q_UNUSED(valid);
+    rows.push_back({"read (map)", readWhole - split});
+    rows.push_back({"check UTF-8 and split", split});
+    rows.push_back({"decode", decodeLines});
 
     const LogLinesView lines(log);
     ExportSettings settings;

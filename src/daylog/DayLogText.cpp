@@ -1,5 +1,7 @@
 #include "daylog/DayLogText.h"
 
+#include "daylog/Utf8Validity.h"
+
 #include <QStringDecoder>
 #include <QSysInfo>
 #include <algorithm>
@@ -114,104 +116,113 @@ private:
     std::vector<char16_t> m_pairs;
 };
 
-// Eight bytes at a time while they are all ASCII, which most of a log's bytes are.
-inline bool eightAscii(const unsigned char *from)
+// Room after the end of a decoded line: ASCII is widened sixteen bytes at a time, and the
+// units past the line's own end are written but not used.
+constexpr std::size_t WidenSlack = 16;
+
+// Widens the ASCII bytes at `from` (at least one byte, at most sixteen, only as many as
+// lie before `end`) to units at `to`, which has room for sixteen. Returns how many
+// bytes were ASCII, 0 when the first is not.
+inline std::size_t widenAscii(const unsigned char *from, const unsigned char *end, char16_t *to)
 {
-    std::uint64_t word;
-    std::memcpy(&word, from, sizeof word);
-    return (word & 0x8080808080808080ULL) == 0;
+#if defined(__SSE2__)
+    if (end - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 8), _mm_unpackhi_epi8(bytes, zero));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        return high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(high));
+    }
+#endif
+    std::size_t n = 0;
+    while (from + n < end && n < 16 && from[n] < 0x80) {
+        to[n] = from[n];
+        ++n;
+    }
+    return n;
 }
 
-inline void widenEight(const unsigned char *from, char16_t *to)
-{
-    for (int k = 0; k < 8; ++k)
-        to[k] = from[k];
-}
-
-// CP949 bytes into UTF-16 units; `to` has room for one unit per byte. Stops at the end
-// of a character once `enough` is reached. Returns the end.
+// CP949 bytes into UTF-16 units; `to` has room for one unit per byte and WidenSlack
+// more. Stops at the end of a character once `enough` is reached. Returns the end.
 char16_t *decodeCp949Into(const unsigned char *from, const unsigned char *end, char16_t *to,
                           const char16_t *enough)
 {
     const Cp949Table &table = Cp949Table::instance();
     while (from < end && to < enough) {
-        if (end - from >= 8 && eightAscii(from)) {
-            widenEight(from, to);
-            from += 8;
-            to += 8;
-            continue;
-        }
-        const unsigned char b = *from;
-        if (b < 0x80) {
-            *to++ = b;
-            ++from;
-            continue;
-        }
-        const char16_t single = table.single(b);
-        if (single == Cp949Table::Lead) {
-            const char16_t pair = from + 1 < end ? table.pair(b, from[1]) : Cp949Table::Invalid;
-            if (pair != Cp949Table::Invalid) {
-                *to++ = pair;
-                from += 2;
-                continue;
+        const std::size_t ascii = widenAscii(from, end, to);
+        from += ascii;
+        to += ascii;
+        // Then the characters up to the next ASCII byte.
+        while (from < end && *from >= 0x80) {
+            const unsigned char b = *from;
+            const char16_t single = table.single(b);
+            if (single == Cp949Table::Lead) {
+                const char16_t pair = from + 1 < end ? table.pair(b, from[1]) : Cp949Table::Invalid;
+                if (pair != Cp949Table::Invalid) {
+                    *to++ = pair;
+                    from += 2;
+                    continue;
+                }
             }
+            // An invalid byte, or a lead byte without a valid trail: mark it and go on
+            // with the next byte.
+            *to++ = single == Cp949Table::Invalid || single == Cp949Table::Lead
+                        ? ReplacementCharacter
+                        : single;
+            ++from;
         }
-        // An invalid byte, or a lead byte without a valid trail: mark it and go on
-        // with the next byte.
-        *to++ = single == Cp949Table::Invalid || single == Cp949Table::Lead ? ReplacementCharacter
-                                                                            : single;
-        ++from;
     }
     return to;
 }
 
-// Bytes known to be valid UTF-8 into UTF-16 units; `to` has room for one unit per byte.
-// Stops at the end of a character once `enough` is reached. Returns the end.
+// Bytes known to be valid UTF-8 into UTF-16 units; `to` has room for one unit per byte
+// and WidenSlack more. Stops at the end of a character once `enough` is reached.
+// Returns the end.
 char16_t *decodeValidUtf8Into(const unsigned char *from, const unsigned char *end, char16_t *to,
                               const char16_t *enough)
 {
     while (from < end && to < enough) {
-        if (end - from >= 8 && eightAscii(from)) {
-            widenEight(from, to);
-            from += 8;
-            to += 8;
-            continue;
-        }
-        const unsigned char b = *from;
-        if (b < 0x80) {
-            *to++ = b;
-            ++from;
-        } else if (b < 0xE0) {
-            *to++ = static_cast<char16_t>(((b & 0x1F) << 6) | (from[1] & 0x3F));
-            from += 2;
-        } else if (b < 0xF0) {
-            *to++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((from[1] & 0x3F) << 6) |
-                                          (from[2] & 0x3F));
-            from += 3;
-        } else {
-            const char32_t c = ((b & 0x07u) << 18) | ((from[1] & 0x3Fu) << 12) |
-                               ((from[2] & 0x3Fu) << 6) | (from[3] & 0x3Fu);
-            *to++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            *to++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-            from += 4;
+        const std::size_t ascii = widenAscii(from, end, to);
+        from += ascii;
+        to += ascii;
+        // Then the characters up to the next ASCII byte.
+        while (from < end && *from >= 0x80) {
+            const unsigned char b = *from;
+            if (b >= 0xE0 && b < 0xF0) { // nearly every Korean character
+                *to++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((from[1] & 0x3F) << 6) |
+                                              (from[2] & 0x3F));
+                from += 3;
+            } else if (b < 0xE0) {
+                *to++ = static_cast<char16_t>(((b & 0x1F) << 6) | (from[1] & 0x3F));
+                from += 2;
+            } else {
+                const char32_t c = ((b & 0x07u) << 18) | ((from[1] & 0x3Fu) << 12) |
+                                   ((from[2] & 0x3Fu) << 6) | (from[3] & 0x3Fu);
+                *to++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                *to++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+                from += 4;
+            }
         }
     }
     return to;
 }
 
-// Calls `lineEnd(position after the end)` for every LF and every CR not followed by LF.
+// Calls `lineEnd(position after the end)` for every LF and every CR not followed by LF
+// among the units from `from` up to `to` of a text of `size` units.
 template <typename Unit, typename LineEnd>
-void forEachLineEnd(const Unit *units, std::size_t size, LineEnd &&lineEnd)
+void forEachLineEnd(const Unit *units, std::size_t from, std::size_t to, std::size_t size,
+                    LineEnd &&lineEnd)
 {
     const auto at = [&](std::size_t i) {
         if (units[i] == Unit('\n') || (i + 1 == size || units[i + 1] != Unit('\n')))
             lineEnd(i + 1);
     };
-    std::size_t i = 0;
+    std::size_t i = from;
 #if defined(__SSE2__)
     // Line ends are rare among the units: test sixteen bytes at a time.
     constexpr std::size_t PerBlock = 16 / sizeof(Unit);
-    for (; i + PerBlock <= size; i += PerBlock) {
+    for (; i + PerBlock <= to; i += PerBlock) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
         __m128i ends;
         if constexpr (sizeof(Unit) == 1) {
@@ -231,51 +242,81 @@ void forEachLineEnd(const Unit *units, std::size_t size, LineEnd &&lineEnd)
         }
     }
 #endif
-    for (; i < size; ++i) {
+    for (; i < to; ++i) {
         if (units[i] == Unit('\n') || units[i] == Unit('\r'))
             at(i);
     }
 }
 
+// Takes the units in pieces of this size, so that a check made along the way finds them
+// still in the processor's caches.
+constexpr std::size_t PieceBytes = 128 * 1024;
+
 } // namespace
 
-template <typename Unit> LineStarts LineStarts::build(const Unit *units, std::size_t size)
+template <typename Unit, typename PieceCheck>
+LineStarts LineStarts::build(const Unit *units, std::size_t size, PieceCheck &&checkPiece)
 {
     LineStarts starts;
-    std::size_t ends = 0;
-    forEachLineEnd(units, size, [&](std::size_t) { ++ends; });
     const bool tail = size > 0 && units[size - 1] != Unit('\n') && units[size - 1] != Unit('\r');
-    starts.m_count = ends + (tail ? 1 : 0);
-
-    const auto fill = [&](auto &table) {
-        using Offset = typename std::decay_t<decltype(table)>::value_type;
-        table.reserve(starts.m_count + 1);
-        table.push_back(0);
-        forEachLineEnd(units, size, [&](std::size_t end) { table.push_back(Offset(end)); });
+    const auto fill = [&](auto offset) {
+        using Offset = decltype(offset);
+        // Room for the most lines the text can hold, one a unit, filled in one pass; only
+        // the entries written take memory, and the rest is given back after.
+        auto table = std::make_shared<LargeBuffer>((size + 2) * sizeof(Offset));
+        Offset *const first = reinterpret_cast<Offset *>(table->data());
+        Offset *out = first;
+        *out++ = 0;
+        for (std::size_t from = 0; from < size;) {
+            const std::size_t to =
+                checkPiece(from, std::min(size, from + PieceBytes / sizeof(Unit)));
+            forEachLineEnd(units, from, to, size, [&](std::size_t end) { *out++ = Offset(end); });
+            from = to;
+        }
         if (tail)
-            table.push_back(Offset(size));
+            *out++ = Offset(size);
+        const auto entries = static_cast<std::size_t>(out - first);
+        starts.m_count = entries - 1;
+        table->shrink(entries * sizeof(Offset));
+        starts.m_table = std::move(table);
+        return reinterpret_cast<const Offset *>(starts.m_table->data());
     };
     if (size <= UINT32_MAX)
-        fill(starts.m_narrow);
+        starts.m_narrow = fill(std::uint32_t(0));
     else
-        fill(starts.m_wide);
+        starts.m_wide = fill(std::uint64_t(0));
     return starts;
+}
+
+LineStarts LineStarts::ofCheckingUtf8(const char *units, std::size_t size, bool &validUtf8)
+{
+    validUtf8 = true;
+    return build(units, size, [&](std::size_t from, std::size_t to) {
+        // A piece ends after an ASCII byte, which no character runs across: the whole is
+        // valid exactly when every piece is.
+        while (to < size && static_cast<unsigned char>(units[to - 1]) >= 0x80)
+            ++to;
+        if (validUtf8)
+            validUtf8 =
+                IsValidUtf8(QByteArrayView(units + from, static_cast<qsizetype>(to - from)));
+        return to;
+    });
 }
 
 LineStarts LineStarts::of(const char *units, std::size_t size)
 {
-    return build(units, size);
+    return build(units, size, [](std::size_t, std::size_t to) { return to; });
 }
 
 LineStarts LineStarts::of(const char16_t *units, std::size_t size)
 {
-    return build(units, size);
+    return build(units, size, [](std::size_t, std::size_t to) { return to; });
 }
 
 QString decodeCp949(QByteArrayView bytes)
 {
     // Every CP949 character is at least one byte and one UTF-16 unit.
-    QString out(bytes.size(), Qt::Uninitialized);
+    QString out(bytes.size() + static_cast<qsizetype>(WidenSlack), Qt::Uninitialized);
     char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
     const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
     char16_t *const to = decodeCp949Into(from, from + bytes.size(), begin, begin + bytes.size());
@@ -296,12 +337,13 @@ DayLogText DayLogText::fromBytes(QByteArrayView view, std::shared_ptr<const void
     DayLogText log;
     // Valid UTF-8 (not starting with a second byte-order mark, which the whole-text
     // decoder would drop) and CP949 decode line by line to exactly what decoding the
-    // whole text gives, since their line-end bytes never stand inside a character.
-    const auto keepBytes = [&](QByteArrayView bytes, Storage storage) {
+    // whole text gives, since their line-end bytes never stand inside a character. The
+    // bytes are checked as UTF-8 in the same pass that cuts them into lines.
+    const auto keepBytes = [&](QByteArrayView bytes, LineStarts starts, Storage storage) {
         log.m_owner = std::move(owner);
         log.m_bytes = bytes;
         log.m_storage = storage;
-        log.m_starts = LineStarts::of(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        log.m_starts = std::move(starts);
     };
     const auto decodeWhole = [&](QString text) {
         log.m_text = std::move(text);
@@ -309,11 +351,17 @@ DayLogText DayLogText::fromBytes(QByteArrayView view, std::shared_ptr<const void
         log.m_starts = LineStarts::of(reinterpret_cast<const char16_t *>(log.m_text.constData()),
                                       static_cast<std::size_t>(log.m_text.size()));
     };
+    const auto cutChecking = [](QByteArrayView bytes, bool &valid) {
+        return LineStarts::ofCheckingUtf8(bytes.data(), static_cast<std::size_t>(bytes.size()),
+                                          valid);
+    };
+    bool valid = false;
     if (startsWith(view, {0xEF, 0xBB, 0xBF})) {
         log.m_encoding = DayLogEncoding::Utf8Bom;
         const QByteArrayView rest = view.sliced(3);
-        if (rest.isValidUtf8() && !startsWith(rest, {0xEF, 0xBB, 0xBF}))
-            keepBytes(rest, Storage::Utf8Bytes);
+        LineStarts starts = cutChecking(rest, valid);
+        if (valid && !startsWith(rest, {0xEF, 0xBB, 0xBF}))
+            keepBytes(rest, std::move(starts), Storage::Utf8Bytes);
         else
             decodeWhole(decodeWith(QStringConverter::Utf8, rest));
     } else if (startsWith(view, {0xFF, 0xFE})) {
@@ -322,12 +370,10 @@ DayLogText DayLogText::fromBytes(QByteArrayView view, std::shared_ptr<const void
     } else if (startsWith(view, {0xFE, 0xFF})) {
         log.m_encoding = DayLogEncoding::Utf16BeBom;
         decodeWhole(decodeWith(QStringConverter::Utf16BE, view.sliced(2)));
-    } else if (view.isValidUtf8()) {
-        log.m_encoding = DayLogEncoding::Utf8;
-        keepBytes(view, Storage::Utf8Bytes);
     } else {
-        log.m_encoding = DayLogEncoding::Cp949;
-        keepBytes(view, Storage::Cp949Bytes);
+        LineStarts starts = cutChecking(view, valid);
+        log.m_encoding = valid ? DayLogEncoding::Utf8 : DayLogEncoding::Cp949;
+        keepBytes(view, std::move(starts), valid ? Storage::Utf8Bytes : Storage::Cp949Bytes);
     }
     return log;
 }
@@ -348,8 +394,8 @@ QStringView DayLogText::lineHead(qsizetype index, qsizetype units) const
     }
     m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
     const std::size_t size = end - begin;
-    if (m_lineBuffer.size() < size)
-        m_lineBuffer.resize(std::max<std::size_t>(size, 2 * m_lineBuffer.size()));
+    if (m_lineBuffer.size() < size + WidenSlack)
+        m_lineBuffer.resize(std::max<std::size_t>(size + WidenSlack, 2 * m_lineBuffer.size()));
     const auto *from = reinterpret_cast<const unsigned char *>(m_bytes.data()) + begin;
     char16_t *const out = m_lineBuffer.data();
     const char16_t *const enough =
@@ -358,6 +404,23 @@ QStringView DayLogText::lineHead(qsizetype index, qsizetype units) const
                                  ? decodeValidUtf8Into(from, from + size, out, enough)
                                  : decodeCp949Into(from, from + size, out, enough);
     return QStringView(out, outEnd - out);
+}
+
+void DayLogText::prefetch(qsizetype index) const
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    m_starts.extent(static_cast<std::size_t>(index), begin, end);
+    const char *from = m_storage == Storage::Decoded
+                           ? reinterpret_cast<const char *>(m_text.constData() + begin)
+                           : m_bytes.data() + begin;
+    const std::size_t bytes =
+        (end - begin) * (m_storage == Storage::Decoded ? sizeof(char16_t) : 1);
+    constexpr std::size_t CacheLine = 64;
+    for (std::size_t at = 0; at < bytes; at += CacheLine)
+        __builtin_prefetch(from + at);
+    if (bytes > 0)
+        __builtin_prefetch(from + bytes - 1);
 }
 
 const QString &DayLogText::text() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daylog/LargeBuffer.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -28,8 +30,24 @@ public:
     // Lines end at CR LF, lone LF and lone CR; a last line without an end counts.
     static LineStarts of(const char *units, std::size_t size);
     static LineStarts of(const char16_t *units, std::size_t size);
+    // The same for bytes, checking them as UTF-8 (IsValidUtf8) in the same pass.
+    static LineStarts ofCheckingUtf8(const char *units, std::size_t size, bool &validUtf8);
 
     std::size_t lineCount() const { return m_count; }
+    // Starts loading the line's table entries into the processor's caches.
+    void prefetch(std::size_t index) const
+    {
+        if (m_narrow)
+            __builtin_prefetch(m_narrow + index);
+        else if (m_wide)
+            __builtin_prefetch(m_wide + index);
+    }
+    // The units of the line from its start to the next line's start (line end included).
+    void extent(std::size_t index, std::size_t &begin, std::size_t &end) const
+    {
+        begin = startOf(index);
+        end = startOf(index + 1);
+    }
     // The line's units from `begin` up to, not including, its line end.
     template <typename Unit>
     void span(const Unit *units, std::size_t index, std::size_t &begin, std::size_t &end) const
@@ -45,16 +63,19 @@ public:
     }
 
 private:
-    template <typename Unit> static LineStarts build(const Unit *units, std::size_t size);
+    template <typename Unit, typename PieceCheck>
+    static LineStarts build(const Unit *units, std::size_t size, PieceCheck &&checkPiece);
     std::size_t startOf(std::size_t index) const
     {
-        return m_wide.empty() ? m_narrow[index] : static_cast<std::size_t>(m_wide[index]);
+        return m_narrow ? m_narrow[index] : static_cast<std::size_t>(m_wide[index]);
     }
 
     std::size_t m_count = 0;
-    // lineCount() + 1 entries: each line's start, then the end of the text.
-    std::vector<std::uint32_t> m_narrow;
-    std::vector<std::uint64_t> m_wide;
+    // lineCount() + 1 entries: each line's start, then the end of the text. The table
+    // never changes once built, so copies share it.
+    std::shared_ptr<const LargeBuffer> m_table;
+    const std::uint32_t *m_narrow = nullptr;
+    const std::uint64_t *m_wide = nullptr;
 };
 
 // A day log as text lines, in file order.
@@ -85,6 +106,14 @@ public:
     // The line's first `units` characters or more, or the whole line when it is shorter,
     // for a reader that needs only the start of a line (a view of the same lifetime).
     QStringView lineHead(qsizetype index, qsizetype units) const;
+    // Starts loading the line into the processor's caches, for a reader that knows which
+    // line it asks for next: lines read out of file order then cost no wait for memory.
+    // Reads the line's place in the table of lines, which prefetchPlace loads ahead.
+    void prefetch(qsizetype index) const;
+    void prefetchPlace(qsizetype index) const
+    {
+        m_starts.prefetch(static_cast<std::size_t>(index));
+    }
     DayLogEncoding encoding() const { return m_encoding; }
     // The whole text, line ends included (decoded on first use for a log kept as bytes).
     const QString &text() const;

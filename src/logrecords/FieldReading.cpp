@@ -17,15 +17,13 @@ QString labelled(QStringView label, const QString &what)
 
 } // namespace
 
-QStringView RequirePiece(QStringView window, QChar separator, qsizetype index, QStringView label)
+void ThrowMissingPiece(QStringView window, qsizetype index, QStringView label)
 {
-    if (const auto piece = NthPiece(window, separator, index))
-        return *piece;
     throw RangeError(
         labelled(label, u"no piece "_s + QString::number(index) + u" in \""_s + window + u"\""_s));
 }
 
-float RequireDecimal(QStringView text, QStringView label, const NumberFormat &format)
+float RequireDecimalOtherwise(QStringView text, QStringView label, const NumberFormat &format)
 {
     try {
         return ParseDecimal(text, format.decimalSeparator);

@@ -3,6 +3,7 @@
 // Helpers shared by the two line readers: pieces and numbers that must be there,
 // with errors that name the label and the text they came from.
 
+#include "logrecords/NumberConversions.h"
 #include "logrecords/NumberFormat.h"
 #include "logrecords/TextRules.h"
 
@@ -11,12 +12,28 @@
 
 namespace velmorant::fieldreading {
 
+// The RangeError of a missing piece: names `label`, the piece and the text cut.
+[[noreturn]] void ThrowMissingPiece(QStringView window, qsizetype index, QStringView label);
+
 // Piece `index` of `window` cut at `separator`; a RangeError naming `label` when it
 // is not there.
-QStringView RequirePiece(QStringView window, QChar separator, qsizetype index, QStringView label);
+inline QStringView RequirePiece(QStringView window, QChar separator, qsizetype index,
+                                QStringView label)
+{
+    if (const auto piece = NthPiece(window, separator, index))
+        return *piece;
+    ThrowMissingPiece(window, index, label);
+}
 
 // The decimal conversion, with a ConversionError naming `label` on failure.
-float RequireDecimal(QStringView text, QStringView label, const NumberFormat &format);
+float RequireDecimalOtherwise(QStringView text, QStringView label, const NumberFormat &format);
+inline float RequireDecimal(QStringView text, QStringView label, const NumberFormat &format)
+{
+    float value = 0;
+    if (QuickDecimal(text, format.decimalSeparator, value))
+        return value;
+    return RequireDecimalOtherwise(text, label, format);
+}
 
 // The 32- and 64-bit integer conversions, with a ConversionError naming `label`.
 qint32 RequireInt32(QStringView text, QStringView label);

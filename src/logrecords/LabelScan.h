@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -31,23 +32,39 @@ enum class LineLabel : int {
 inline constexpr int LineLabelCount = static_cast<int>(LineLabel::Da1) + 1;
 
 QStringView LabelText(LineLabel label);
+// The number of characters of the label.
+qsizetype LabelLength(LineLabel label);
 
 // The first occurrence of every label in a line, found in one pass over the line: each
-// label is keyed by its first character other than a blank, and only at such a
-// character is it compared. Gives the same positions as searching for each label on its
-// own (FindLabel).
+// label is keyed by its colon (or, without one, by its first character), and only at
+// such a character is it compared. Gives the same positions as searching for each label
+// on its own (FindLabel).
 class LabelPositions
 {
 public:
     // The positions in `line`. Both readers scan the same line one after the other, so
     // the last line scanned is remembered (by its text) and not scanned again.
     static LabelPositions of(QStringView line);
+    // The positions in `line`, scanned afresh, for a caller that hands them to both readers.
+    static LabelPositions find(QStringView line)
+    {
+        Positions at;
+        scan(line, at);
+        return LabelPositions(line, at);
+    }
 
     // The label's position, or -1 when it does not occur.
     qsizetype at(LineLabel label) const { return m_at[static_cast<int>(label)]; }
     bool holds(LineLabel label) const { return at(label) >= 0; }
     // LabelWindow of the line: up to `count` characters after the label.
-    std::optional<QStringView> window(LineLabel label, qsizetype count) const;
+    std::optional<QStringView> window(LineLabel label, qsizetype count) const
+    {
+        const qsizetype found = at(label);
+        if (found < 0)
+            return std::nullopt;
+        const qsizetype start = found + m_lengths[static_cast<int>(label)];
+        return m_line.sliced(start, std::clamp<qsizetype>(count, 0, m_line.size() - start));
+    }
 
 private:
     using Positions = std::array<qsizetype, LineLabelCount>;
@@ -56,6 +73,7 @@ private:
 
     QStringView m_line;
     Positions m_at;
+    static const std::array<qsizetype, LineLabelCount> m_lengths;
 };
 
 } // namespace velmorant

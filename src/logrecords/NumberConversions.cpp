@@ -39,6 +39,20 @@ template <typename Int> std::optional<Int> parseInteger(QStringView text)
 {
     using Magnitude = std::make_unsigned_t<Int>;
     const qsizetype n = text.size();
+    // Nearly every number in a log is a few plain digits, too few to overflow.
+    constexpr qsizetype SafeDigits = std::numeric_limits<Int>::digits10;
+    if (n > 0 && n <= SafeDigits) {
+        Magnitude value = 0;
+        qsizetype k = 0;
+        for (; k < n; ++k) {
+            const unsigned digit = unsigned(text[k].unicode()) - unsigned(u'0');
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+        }
+        if (k == n)
+            return static_cast<Int>(value);
+    }
     qsizetype i = 0;
     while (i < n && text[i] == u' ')
         ++i;
@@ -65,9 +79,12 @@ template <typename Int> std::optional<Int> parseInteger(QStringView text)
         const int digit = digitValue(text[i], base);
         if (digit < 0)
             return std::nullopt;
-        if (magnitude > (limit - static_cast<Magnitude>(digit)) / static_cast<Magnitude>(base))
+        // magnitude * base + digit must not pass the limit (checked without a division).
+        Magnitude next = 0;
+        if (__builtin_mul_overflow(magnitude, static_cast<Magnitude>(base), &next) ||
+            __builtin_add_overflow(next, static_cast<Magnitude>(digit), &next) || next > limit)
             return std::nullopt;
-        magnitude = magnitude * static_cast<Magnitude>(base) + static_cast<Magnitude>(digit);
+        magnitude = next;
     }
     // Unsigned to signed is modular, so the negated magnitude lands on the right value.
     return static_cast<Int>(negative ? Magnitude(0) - magnitude : magnitude);
@@ -80,58 +97,11 @@ QString quoted(QStringView text)
 
 enum class DecimalResult { Converted, NotANumber, OutOfRange };
 
-// The form nearly every log number has: no exponent, at most seven significant digits
-// and at most ten after the separator. Digits and power of ten are then exact floats,
-// and one float division rounds their quotient correctly, just as from_chars rounds the
-// decimal. False, with nothing stored, for any other text.
-bool quickDecimal(QStringView text, QChar separator, float &value)
-{
-    static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    const char16_t *c = text.utf16();
-    const char16_t *const end = c + text.size();
-    while (c < end && *c == u' ')
-        ++c;
-    bool negative = false;
-    if (c < end && (*c == u'+' || *c == u'-')) {
-        negative = *c == u'-';
-        ++c;
-    }
-    std::uint32_t mantissa = 0;
-    int significant = 0;
-    int fraction = 0;
-    int digits = 0;
-    bool seenSeparator = false;
-    for (; c < end; ++c) {
-        if (*c >= u'0' && *c <= u'9') {
-            ++digits;
-            if (seenSeparator)
-                ++fraction;
-            if (mantissa != 0 || *c != u'0')
-                ++significant;
-            if (significant > 7 || fraction > 10)
-                return false;
-            mantissa = mantissa * 10 + static_cast<std::uint32_t>(*c - u'0');
-        } else if (*c == separator.unicode() && !seenSeparator) {
-            seenSeparator = true;
-        } else {
-            break;
-        }
-    }
-    while (c < end && *c == u' ')
-        ++c;
-    if (c != end || digits == 0)
-        return false;
-    const float magnitude = static_cast<float>(mantissa) / PowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 // Checks the accepted form and hands a "C"-form copy to std::from_chars. Values too
 // large for a 32-bit float are out of range; values too small for it become zero.
 DecimalResult parseDecimal(QStringView text, QChar separator, float &value)
 {
-    if (quickDecimal(text, separator, value))
+    if (QuickDecimal(text, separator, value))
         return DecimalResult::Converted;
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -269,7 +239,7 @@ float ParseDecimal(QStringView text, QChar decimalSeparator)
     throw ConversionError(quoted(text) + u" is not a decimal number"_s);
 }
 
-std::optional<float> TryParseDecimal(QStringView text, QChar decimalSeparator)
+std::optional<float> TryParseDecimalOtherwise(QStringView text, QChar decimalSeparator)
 {
     float value = 0;
     if (parseDecimal(text, decimalSeparator, value) == DecimalResult::Converted)

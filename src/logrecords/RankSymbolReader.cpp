@@ -12,6 +12,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmorant {
 
 using namespace fieldreading;
@@ -64,6 +68,16 @@ constexpr std::array<char16_t, labels::RankKinds.size()> rankFirstCharacters()
 // Kind words by their first character; words sharing one ("배합", "배간") point to
 // the first of them, and the others follow it in the list.
 constexpr CharIndex RankFirst(rankFirstCharacters());
+// Every kind word starts with a Korean syllable.
+constexpr char16_t FirstHangul = u'가';
+static_assert(FirstHangul >= 0x8000, "found among the characters from U+8000 up");
+static_assert([] {
+    for (const labels::RankKind &kind : labels::RankKinds) {
+        if (kind.word[0].unicode() < FirstHangul)
+            return false;
+    }
+    return true;
+}());
 constexpr CharIndex Leads(labels::LeadSymbols);
 constexpr CharIndex Trails(labels::TrailSymbols);
 
@@ -83,19 +97,40 @@ void readRankKinds(const LabelPositions &found, LineValues &values)
     const auto window = found.window(LineLabel::Rank, labels::RankWindow);
     if (!window)
         return;
+    const char16_t *const units = window->utf16();
+    const qsizetype last = window->size() - 1; // a word starts before the last character
     std::uint32_t held = 0;
-    for (qsizetype i = 0; i + 1 < window->size(); ++i) {
-        const char16_t c = (*window)[i].unicode();
+    const auto wordAt = [&](qsizetype i) {
+        const char16_t c = units[i];
+        if (c < FirstHangul)
+            return;
         const int first = RankFirst.indexOf(c);
         if (first < 0)
-            continue;
-        const char16_t next = (*window)[i + 1].unicode();
+            return;
+        const char16_t next = units[i + 1];
         for (std::size_t k = static_cast<std::size_t>(first); k < labels::RankKinds.size(); ++k) {
             const QStringView word = labels::RankKinds[k].word;
             if (word[0].unicode() == c && word[1].unicode() == next)
                 held |= 1u << k;
         }
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Digits, blanks and signs are most of the window: only the characters from U+8000
+    // up, found eight at a time, are looked at.
+    for (; i + 8 <= last; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i high = _mm_cmplt_epi16(block, _mm_setzero_si128());
+        unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(high, high))) & 0xFFu;
+        while (mask != 0) {
+            wordAt(i + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
     }
+#endif
+    for (; i < last; ++i)
+        wordAt(i);
     for (std::size_t k = 0; k < labels::RankKinds.size(); ++k) {
         const labels::RankKind &kind = labels::RankKinds[k];
         values.*kind.field = (held >> k) & 1u ? kind.level : 0.0f;
@@ -129,13 +164,16 @@ void readCurrentSymbols(QStringView line, const LabelPositions &found, LineValue
 
     // The last lead symbol of the list that the text holds, then every trail symbol it
     // holds, in the list's order.
-    values.simboljang.resize(0);
+    std::array<char16_t, 1 + labels::TrailSymbols.size()> label;
+    std::size_t size = 0;
     if (lead >= 0)
-        values.simboljang.append(QChar(labels::LeadSymbols[static_cast<std::size_t>(lead)]));
+        label[size++] = labels::LeadSymbols[static_cast<std::size_t>(lead)];
     for (std::size_t k = 0; k < labels::TrailSymbols.size(); ++k) {
         if ((trails >> k) & 1u)
-            values.simboljang.append(QChar(labels::TrailSymbols[k]));
+            label[size++] = labels::TrailSymbols[k];
     }
+    values.simboljang.resize(static_cast<qsizetype>(size));
+    std::copy_n(label.begin(), size, values.simboljang.begin());
 }
 
 // Pieces 1 to 3 of the 20-candle list, cut once; a test that reaches past the last
@@ -147,9 +185,16 @@ public:
     {
         if (window.isEmpty())
             return;
+        const auto blankFrom = [&window](qsizetype from) -> qsizetype {
+            for (qsizetype i = from; i < window.size(); ++i) {
+                if (window[i] == u' ')
+                    return i;
+            }
+            return -1;
+        };
         qsizetype start = 0;
         while (m_count < static_cast<qsizetype>(m_pieces.size())) {
-            const qsizetype blank = window.indexOf(u' ', start);
+            const qsizetype blank = blankFrom(start);
             m_pieces[static_cast<std::size_t>(m_count++)] =
                 window.sliced(start, (blank < 0 ? window.size() : blank) - start);
             if (blank < 0)
@@ -210,8 +255,13 @@ void readNumber(const LabelPositions &found, LineLabel label, qsizetype windowSi
 
 void ReadRankAndSymbolFields(QStringView line, LineValues &values, const NumberFormat &format)
 {
+    ReadRankAndSymbolFieldsAtLabels(line, LabelPositions::of(line), values, format);
+}
+
+void ReadRankAndSymbolFieldsAtLabels(QStringView line, const LabelPositions &found,
+                                     LineValues &values, const NumberFormat &format)
+{
     using enum LineLabel;
-    const LabelPositions found = LabelPositions::of(line);
     values.zeroRankAndSymbolFields();
     readRankKinds(found, values);
     readCurrentSymbols(line, found, values);

@@ -65,28 +65,6 @@ SplitPieces SplitText(QStringView text, QChar separator)
     }
 }
 
-std::optional<QStringView> NthPiece(QStringView text, QChar separator, qsizetype index)
-{
-    if (text.isEmpty() || index < 0)
-        return std::nullopt;
-    // Windows are a few characters long: a plain loop beats a call per search.
-    const char16_t *const units = text.utf16();
-    const qsizetype size = text.size();
-    const char16_t sep = separator.unicode();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < index; ++i) {
-        while (start < size && units[start] != sep)
-            ++start;
-        if (start == size)
-            return std::nullopt;
-        ++start;
-    }
-    qsizetype end = start;
-    while (end < size && units[end] != sep)
-        ++end;
-    return text.sliced(start, end - start);
-}
-
 namespace {
 
 // Removing single characters cannot create new ones, so taking the nine out in one

@@ -11,6 +11,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -28,22 +29,56 @@ QStringView cut(QStringView text, qsizetype from, qsizetype count)
     return text.sliced(from, std::min(count, text.size() - from));
 }
 
+// Compared here rather than by a call into the library: the texts are a few characters.
+bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// Replaces `target` by `text` unless it holds it already; true when it changed. The
+// time texts change far less often than lines are read.
+bool replaceShortText(QString &target, QStringView text)
+{
+    if (sameText(target, text))
+        return false;
+    target.resize(text.size());
+    std::copy(text.begin(), text.end(), target.begin());
+    return true;
+}
+
+// Whether `logtime` is hh:mm:ss of the three time texts.
+bool holdsLogTime(const LineValues &values)
+{
+    const QString &t = values.logtime;
+    const qsizetype h = values.hh.size();
+    const qsizetype m = values.mm.size();
+    if (t.size() != h + m + values.ss.size() + 2 || t[h] != u':' || t[h + 1 + m] != u':')
+        return false;
+    return sameText(QStringView(t).first(h), values.hh) &&
+           sameText(QStringView(t).sliced(h + 1, m), values.mm) &&
+           sameText(QStringView(t).sliced(h + m + 2), values.ss);
+}
+
 // "시간:hhmmss": the six characters after the label, shorter at the line end.
 void readTime(QStringView line, const LabelPositions &found, LineValues &values)
 {
     const qsizetype at = found.at(LineLabel::Time);
+    bool changed = false;
     if (at >= 0) {
         const qsizetype digits = at + labels::Time.size();
-        AssignKeepingCapacity(values.hh, cut(line, digits, 2));
-        AssignKeepingCapacity(values.mm, cut(line, digits + 2, 2));
-        AssignKeepingCapacity(values.ss, cut(line, digits + 4, 2));
+        changed |= replaceShortText(values.hh, cut(line, digits, 2));
+        changed |= replaceShortText(values.mm, cut(line, digits + 2, 2));
+        changed |= replaceShortText(values.ss, cut(line, digits + 4, 2));
     }
-    values.logtime.resize(0);
-    values.logtime.append(values.hh);
-    values.logtime.append(u':');
-    values.logtime.append(values.mm);
-    values.logtime.append(u':');
-    values.logtime.append(values.ss);
+    // Rebuilt from the three texts, which it mostly holds already.
+    if (!changed && holdsLogTime(values))
+        return;
+    values.logtime.resize(values.hh.size() + values.mm.size() + values.ss.size() + 2);
+    QChar *out = std::copy(values.hh.cbegin(), values.hh.cend(), values.logtime.begin());
+    *out++ = u':';
+    out = std::copy(values.mm.cbegin(), values.mm.cend(), out);
+    *out++ = u':';
+    std::copy(values.ss.cbegin(), values.ss.cend(), out);
 }
 
 // The title names the stock: file name, " 종목번호:", then pieces 1 and 5 of the line.
@@ -85,14 +120,38 @@ void readCandlePrices(const LabelPositions &found, LineValues &values)
     if (!window)
         return;
     const QStringView prices = RequirePiece(*window, u' ', 1, labels::Candle);
-    if (!prices.contains(u'/'))
+    // The parts cut at "/" in one pass; a part that is not there fails when it is read,
+    // after the parts before it have been read.
+    std::array<QStringView, 4> parts;
+    qsizetype count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < prices.size() && count < 3; ++i) {
+        if (prices[i] == u'/') {
+            parts[static_cast<std::size_t>(count++)] = prices.sliced(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (count == 0)
+        return; // no "/"
+    const qsizetype rest = [&] {
+        for (qsizetype i = start; i < prices.size(); ++i) {
+            if (prices[i] == u'/')
+                return i;
+        }
+        return prices.size();
+    }();
+    parts[static_cast<std::size_t>(count++)] = prices.sliced(start, rest - start);
+    if (parts[0].isEmpty())
         return;
-    if (RequirePiece(prices, u'/', 0, labels::Candle).isEmpty())
-        return;
-    values.m1 = RequireInt32(RequirePiece(prices, u'/', 0, labels::Candle), labels::Candle);
-    values.m2 = RequireInt32(RequirePiece(prices, u'/', 1, labels::Candle), labels::Candle);
-    values.s1 = RequireInt32(RequirePiece(prices, u'/', 2, labels::Candle), labels::Candle);
-    values.s2 = RequireInt32(RequirePiece(prices, u'/', 3, labels::Candle), labels::Candle);
+    const auto part = [&](qsizetype index) {
+        if (index >= count)
+            ThrowMissingPiece(prices, index, labels::Candle);
+        return parts[static_cast<std::size_t>(index)];
+    };
+    values.m1 = RequireInt32(part(0), labels::Candle);
+    values.m2 = RequireInt32(part(1), labels::Candle);
+    values.s1 = RequireInt32(part(2), labels::Candle);
+    values.s2 = RequireInt32(part(3), labels::Candle);
 }
 
 // "저항:": cut at the colon, so the window runs up to the next label; a text that
@@ -160,8 +219,13 @@ void readProgramAmount(const LabelPositions &found, LineValues &values, const Nu
 void ReadValueFields(QStringView line, QStringView fileName, QString &chartTitle,
                      LineValues &values, const NumberFormat &format)
 {
+    ReadValueFieldsAtLabels(line, LabelPositions::of(line), fileName, chartTitle, values, format);
+}
+
+void ReadValueFieldsAtLabels(QStringView line, const LabelPositions &found, QStringView fileName,
+                             QString &chartTitle, LineValues &values, const NumberFormat &format)
+{
     using enum LineLabel;
-    const LabelPositions found = LabelPositions::of(line);
     values.zeroValueFields();
     readTime(line, found, values);
     applyTitleRules(line, found, fileName, chartTitle);

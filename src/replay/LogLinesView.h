@@ -23,6 +23,14 @@ public:
                   return static_cast<const Log *>(owner)->lineHead(index, units);
               else
                   return static_cast<const Log *>(owner)->line(index);
+          }),
+          m_prefetch([]([[maybe_unused]] const void *owner, [[maybe_unused]] qsizetype index) {
+              if constexpr (requires(const Log &log, qsizetype n) { log.prefetch(n); })
+                  static_cast<const Log *>(owner)->prefetch(index);
+          }),
+          m_prefetchPlace([]([[maybe_unused]] const void *owner, [[maybe_unused]] qsizetype index) {
+              if constexpr (requires(const Log &log, qsizetype n) { log.prefetchPlace(n); })
+                  static_cast<const Log *>(owner)->prefetchPlace(index);
           })
     {
     }
@@ -36,11 +44,19 @@ public:
         return m_lineHead(m_log, index, units);
     }
 
+    // Tells the log which line is asked for next, so it can start loading it meanwhile;
+    // and, one step further ahead, which line follows, so it can start finding where
+    // that one lies. Both only save waiting; a log may ignore them.
+    void prefetch(qsizetype index) const { m_prefetch(m_log, index); }
+    void prefetchPlace(qsizetype index) const { m_prefetchPlace(m_log, index); }
+
 private:
     const void *m_log;
     qsizetype m_count;
     QStringView (*m_line)(const void *, qsizetype);
     QStringView (*m_lineHead)(const void *, qsizetype, qsizetype);
+    void (*m_prefetch)(const void *, qsizetype);
+    void (*m_prefetchPlace)(const void *, qsizetype);
 };
 
 } // namespace velmorant

@@ -2,6 +2,8 @@
 
 #include "replay/TimeOfDay.h"
 
+#include <algorithm>
+
 namespace velmorant {
 
 void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format)
@@ -27,8 +29,17 @@ void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format
     chart.addCandle(time, open, high, low, close);
 
     const qsizetype n = chart.pointCount(Series::Series13);
-    chart.setPointLabel(Series::Series13, n - 1,
-                        values.hh + QLatin1Char(':') + values.mm + QLatin1Char(':') + values.ss);
+    // Made in one buffer kept for the next line: a chart that copies the label rather
+    // than keeping it leaves the buffer free to reuse.
+    thread_local QString label;
+    label.resize(values.hh.size() + values.mm.size() + values.ss.size() + 2);
+    QChar *out = label.data();
+    out = std::copy(values.hh.cbegin(), values.hh.cend(), out);
+    *out++ = u':';
+    out = std::copy(values.mm.cbegin(), values.mm.cend(), out);
+    *out++ = u':';
+    std::copy(values.ss.cbegin(), values.ss.cend(), out);
+    chart.setPointLabel(Series::Series13, n - 1, label);
 
     // Every other point of the step stands one to the right of its candle.
     const double x = static_cast<double>(n);

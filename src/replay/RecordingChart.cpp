@@ -1,5 +1,6 @@
 #include "replay/RecordingChart.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -24,32 +25,26 @@ QString defaultLabel(QTime time)
     return label;
 }
 
-} // namespace
-
-template <typename Item> void RecordingChart::append(Track<Item> &track, Item &&item)
+// Replaces `target` by a copy of `text`'s characters in the buffer it already has: a
+// chart that keeps one point per series then reuses its labels' memory, where sharing
+// the replay's texts would make the replay's next change of them allocate afresh.
+void copyCharacters(QString &target, const QString &text)
 {
-    if (m_retention == Retention::LastPointOnly && track.kept.size() == 1)
-        track.kept.front() = std::move(item); // the one kept item, overwritten in place
-    else
-        track.kept.push_back(std::move(item));
-    ++track.count;
+    if (target.size() == text.size() &&
+        (text.isEmpty() || std::equal(text.begin(), text.end(), target.constBegin())))
+        return;
+    target.resize(text.size());
+    std::copy(text.cbegin(), text.cend(), target.begin());
 }
 
-std::size_t RecordingChart::slot(Series series)
+} // namespace
+
+RecordingChart::RecordingChart(Retention retention) : m_retention(retention)
 {
-    // Rows of the series table by series number, looked up once.
-    static const std::array<std::uint8_t, 33> rows = [] {
-        std::array<std::uint8_t, 33> byNumber{};
-        byNumber.fill(0xFF);
-        for (const SeriesSpec &spec : SeriesLayout)
-            byNumber[static_cast<std::size_t>(spec.series)] =
-                static_cast<std::uint8_t>(LayoutIndex(spec.series));
-        return byNumber;
-    }();
-    const auto number = static_cast<std::size_t>(series);
-    if (number < rows.size() && rows[number] != 0xFF)
-        return rows[number];
-    return LayoutIndex(series); // throws: no such series
+    m_rowOf.fill(NoRow);
+    for (const SeriesSpec &spec : SeriesLayout)
+        m_rowOf[static_cast<std::size_t>(spec.series)] =
+            static_cast<std::uint8_t>(LayoutIndex(spec.series));
 }
 
 template <typename Item> Item *RecordingChart::find(Track<Item> &track, qsizetype index)
@@ -73,19 +68,29 @@ void RecordingChart::clearSeries(Series series)
 
 void RecordingChart::addCandle(QTime time, double open, double high, double low, double close)
 {
+    const double x = static_cast<double>(m_candles.count);
+    const auto fill = [&](Candle &candle) {
+        candle.x = x;
+        candle.time = time;
+        candle.open = open;
+        candle.high = high;
+        candle.low = low;
+        candle.close = close;
+    };
+    ++m_candles.count;
+    if (m_retention == Retention::LastPointOnly) {
+        // The one kept candle is overwritten in place, its label's buffer kept; the
+        // default label is written when it is read, since the replay replaces it at once.
+        if (m_candles.kept.empty())
+            m_candles.kept.emplace_back();
+        fill(m_candles.kept.front());
+        m_candleLabelPending = true;
+        return;
+    }
     Candle candle;
-    candle.x = static_cast<double>(m_candles.count);
-    candle.time = time;
-    candle.open = open;
-    candle.high = high;
-    candle.low = low;
-    candle.close = close;
-    // Keeping the last candle only, its default label is written when it is read: the
-    // replay replaces it straight away.
-    m_candleLabelPending = m_retention == Retention::LastPointOnly;
-    if (!m_candleLabelPending)
-        candle.label = defaultLabel(time);
-    append(m_candles, std::move(candle));
+    fill(candle);
+    candle.label = defaultLabel(time);
+    m_candles.kept.push_back(std::move(candle));
 }
 
 qsizetype RecordingChart::pointCount(Series series) const
@@ -99,26 +104,37 @@ void RecordingChart::setPointLabel(Series series, qsizetype index, const QString
         Candle *candle = find(m_candles, index);
         if (!candle)
             throw std::out_of_range("no such candle");
-        candle->label = label;
+        if (m_retention == Retention::LastPointOnly)
+            copyCharacters(candle->label, label);
+        else
+            candle->label = label;
         m_candleLabelPending = false; // only the last candle is kept while one is pending
         return;
     }
     Point *point = find(m_points[slot(series)], index);
     if (!point)
         throw std::out_of_range("no such point");
-    point->label = label;
+    if (m_retention == Retention::LastPointOnly)
+        copyCharacters(point->label, label);
+    else
+        point->label = label;
 }
 
 void RecordingChart::addPoint(Series series, double x, double y, const QString &label)
 {
     if (series == Series::Series13)
         throw std::invalid_argument("Series13 takes candles only");
-    append(m_points[slot(series)], Point{x, y, label});
-}
-
-const std::vector<RecordingChart::Point> &RecordingChart::points(Series series) const
-{
-    return m_points[slot(series)].kept;
+    Track<Point> &track = m_points[slot(series)];
+    ++track.count;
+    if (m_retention == Retention::LastPointOnly && !track.kept.empty()) {
+        Point &point = track.kept.front(); // the one kept point, overwritten in place
+        point.x = x;
+        point.y = y;
+        if (!label.isEmpty() || !point.label.isEmpty()) // most points have no label
+            copyCharacters(point.label, label);
+        return;
+    }
+    track.kept.push_back(Point{x, y, label});
 }
 
 void RecordingChart::writePendingLabel() const
@@ -140,12 +156,6 @@ const RecordingChart::Candle *RecordingChart::lastCandle() const
 {
     writePendingLabel();
     return m_candles.kept.empty() ? nullptr : &m_candles.kept.back();
-}
-
-const RecordingChart::Point *RecordingChart::lastPoint(Series series) const
-{
-    const std::vector<Point> &kept = m_points[slot(series)].kept;
-    return kept.empty() ? nullptr : &kept.back();
 }
 
 } // namespace velmorant

@@ -3,6 +3,7 @@
 #include "replay/Chart.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace velmorant {
@@ -32,7 +33,7 @@ public:
         QString label;
     };
 
-    explicit RecordingChart(Retention retention = Retention::AllPoints) : m_retention(retention) {}
+    explicit RecordingChart(Retention retention = Retention::AllPoints);
 
     QString titleText() const override { return m_title; }
     void setTitleText(const QString &text) override { m_title = text; }
@@ -52,10 +53,14 @@ public:
 
     // The kept candles and points (all of them with Retention::AllPoints).
     const std::vector<Candle> &candles() const;
-    const std::vector<Point> &points(Series series) const;
+    const std::vector<Point> &points(Series series) const { return m_points[slot(series)].kept; }
     // The last one added since the series was cleared, or null.
     const Candle *lastCandle() const;
-    const Point *lastPoint(Series series) const;
+    const Point *lastPoint(Series series) const
+    {
+        const std::vector<Point> &kept = m_points[slot(series)].kept;
+        return kept.empty() ? nullptr : &kept.back();
+    }
 
 private:
     template <typename Item> struct Track
@@ -64,11 +69,19 @@ private:
         std::vector<Item> kept;
     };
 
-    static std::size_t slot(Series series);
-    template <typename Item> void append(Track<Item> &track, Item &&item);
-    template <typename Item> static Item *find(Track<Item> &track, qsizetype index);
+    // The row of the series table that holds the series (throws for no series).
+    std::size_t slot(Series series) const
+    {
+        const auto number = static_cast<std::size_t>(series);
+        if (number < m_rowOf.size() && m_rowOf[number] != NoRow)
+            return m_rowOf[number];
+        return LayoutIndex(series); // throws: no such series
+    }
+    template <typename Item> Item *find(Track<Item> &track, qsizetype index);
     void writePendingLabel() const;
 
+    static constexpr std::uint8_t NoRow = 0xFF;
+    std::array<std::uint8_t, 33> m_rowOf{}; // rows of the series table by series number
     Retention m_retention;
     QString m_title;
     bool m_titleVisible = false;

@@ -38,11 +38,14 @@ public:
     {
         m_values.zeroLineHead();
         try {
+            // Both readers read the labels that one scan of the line found.
+            const LabelPositions found = LabelPositions::find(text);
             const QString before = m_title;
-            ReadValueFields(text, m_control.selectedFileName(), m_title, m_values, m_format);
+            ReadValueFieldsAtLabels(text, found, m_control.selectedFileName(), m_title, m_values,
+                                    m_format);
             if (m_title != before)
                 m_chart.setTitleText(m_title);
-            ReadRankAndSymbolFields(text, m_values, m_format);
+            ReadRankAndSymbolFieldsAtLabels(text, found, m_values, m_format);
             PlotLine(m_values, m_chart, m_format);
         } catch (const RecordError &error) {
             throw ReplayError(lineNumber, error.reason());
@@ -80,9 +83,17 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
         if (limit != 0 && limit <= n)
             control.setStopRequested(true);
 
-        for (const qsizetype lineIndex : stock.lines) {
+        // The stock's lines lie scattered over the log: the next one is loaded, and the
+        // place of the one after it found, while the current one is read.
+        const std::size_t count = stock.lines.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const qsizetype lineIndex = stock.lines[k];
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
+            if (k + 2 < count)
+                lines.prefetchPlace(stock.lines[k + 2]);
+            if (k + 1 < count)
+                lines.prefetch(stock.lines[k + 1]);
             control.pumpLineHead();
             replay.readAndPlot(lines.line(lineIndex), lineIndex + 1);
             control.afterLine();

@@ -132,7 +132,7 @@ void OrderStocks(StockGrouping &grouping, const std::function<void()> &pump)
 namespace {
 
 // Characters of a line's start that hold its first two tokens in any engine line.
-constexpr qsizetype HeadUnits = 64;
+constexpr qsizetype HeadUnits = 32;
 
 enum class Tokens { Two, FewerThanTwo, Unsettled };
 
@@ -158,10 +158,12 @@ Tokens firstTwoTokens(QStringView text, bool whole, std::optional<TokenReader> &
         return fewer;
     if (whole)
         return Tokens::Two;
-    // Settled when the code ends inside the start, before its last character.
+    // Settled when the code ends inside the start and one more character follows the
+    // one after it: a quoted code's closing quote ends it only when the next character is
+    // no second quote, which the start must show.
     const char16_t *const codeEnd = code->utf16() + code->size();
-    return codeEnd >= text.utf16() && codeEnd < text.utf16() + text.size() ? Tokens::Two
-                                                                           : Tokens::Unsettled;
+    const char16_t *const textEnd = text.utf16() + text.size();
+    return codeEnd >= text.utf16() && textEnd - codeEnd >= 2 ? Tokens::Two : Tokens::Unsettled;
 }
 
 } // namespace

@@ -30,10 +30,32 @@ std::optional<int> readField(QStringView field, int max)
 
 std::optional<QTime> TryParseTimeOfDay(QStringView text, QChar separator)
 {
-    const qsizetype first = text.indexOf(separator);
+    // Nearly every time is "hh:mm:ss" with two digits each: read at once.
+    const bool digitSeparator = separator >= u'0' && separator <= u'9';
+    if (!digitSeparator && text.size() == 8 && text[2] == separator && text[5] == separator) {
+        const auto digit = [&](qsizetype i) { return int(text[i].unicode()) - int(u'0'); };
+        const auto isDigit = [&](qsizetype i) { return unsigned(digit(i)) <= 9u; };
+        if (isDigit(0) && isDigit(1) && isDigit(3) && isDigit(4) && isDigit(6) && isDigit(7)) {
+            const int h = digit(0) * 10 + digit(1);
+            const int m = digit(3) * 10 + digit(4);
+            const int s = digit(6) * 10 + digit(7);
+            if (h > 23 || m > 59 || s > 59)
+                return std::nullopt;
+            return QTime(h, m, s);
+        }
+    }
+    // Times are a few characters long: a plain loop beats a call per search.
+    const auto find = [&](qsizetype from) -> qsizetype {
+        for (qsizetype i = from; i < text.size(); ++i) {
+            if (text[i] == separator)
+                return i;
+        }
+        return -1;
+    };
+    const qsizetype first = find(0);
     if (first < 0)
         return std::nullopt;
-    const qsizetype second = text.indexOf(separator, first + 1);
+    const qsizetype second = find(first + 1);
     if (second < 0)
         return std::nullopt;
     const std::optional<int> h = readField(text.first(first), 23);

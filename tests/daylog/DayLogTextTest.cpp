@@ -1,5 +1,6 @@
 #include "daylog/DayLogText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -150,6 +151,35 @@ TEST(DayLogText, LineHeadIsTheStartOfTheLine)
                 const QString head = log.lineHead(index, units).toString();
                 EXPECT_TRUE(whole.startsWith(head)) << index << " " << units;
                 EXPECT_GE(head.size(), std::min(units, whole.size())) << index << " " << units;
+            }
+        }
+    }
+}
+
+// A large log is checked and cut in pieces: a character, a CR LF or an invalid byte that
+// falls on any place around a piece's end gives the same lines and the same encoding as
+// decoding the whole text would.
+TEST(DayLogText, LargeLogsReadTheSameAcrossEveryPieceBoundary)
+{
+    constexpr qsizetype Piece = 128 * 1024;
+    const QByteArray korean = KoreanLine.toUtf8();
+    for (qsizetype shift = 0; shift < 8; ++shift) {
+        for (const QByteArray &end : {"\r\n"_ba, "\n"_ba, "\r"_ba}) {
+            // Filler up to a little before the piece's end, then lines across it.
+            QByteArray bytes(Piece - 4 + shift, 'a');
+            bytes += end;
+            for (int i = 0; i < 200; ++i)
+                bytes += korean + end;
+            bytes += korean; // a last line without an end
+            for (const bool broken : {false, true}) {
+                QByteArray text = bytes;
+                if (broken)
+                    text[Piece + 700 + shift] = char(0xFF); // past the first piece
+                const QString decoded = broken ? decodeCp949(text) : QString::fromUtf8(text);
+                const QStringList expected = decoded.split(QRegularExpression(u"\r\n|\n|\r"_s));
+                const DayLogText log = DayLogText::fromBytes(QByteArray(text));
+                EXPECT_EQ(log.encoding(), broken ? DayLogEncoding::Cp949 : DayLogEncoding::Utf8);
+                ASSERT_EQ(linesOf(log), expected) << shift << " " << end.toHex().constData();
             }
         }
     }

@@ -3,6 +3,7 @@
 // the end, both must give the same values, the same title and the same error.
 #include "ReaderTestLines.h"
 #include "genlog/DayLogGenerator.h"
+#include "logrecords/LabelScan.h"
 #include "logrecords/LineReaders.h"
 #include "logrecords/RecordErrors.h"
 #include "logrecords/StraightReaders.h"
@@ -148,3 +149,30 @@ TEST(OnePassReaders, ReadAwkwardLabelsAsTheStraightRules)
 }
 
 } // namespace
+
+// The scan looks at eight characters at a time and compares a label in one piece of eight:
+// every label, with and without a false start of its own, at every place around those
+// blocks and at the very end of the line, must be found where the plain search finds it.
+TEST(OnePassReaders, FindEveryLabelWhereverItStands)
+{
+    const QStringList fillers = {u"x"_s, u"가"_s, u":"_s, u" "_s, u"1"_s};
+    for (int label = 0; label < LineLabelCount; ++label) {
+        const QString text = LabelText(LineLabel(label)).toString();
+        for (const QString &filler : fillers) {
+            for (int before = 0; before < 20; ++before) {
+                for (int after = 0; after < 10; ++after) {
+                    // A copy of the label cut short in front, so a first key can mislead.
+                    const QString decoy = text.left(text.size() - 1);
+                    const QString line = filler.repeated(before) + decoy + filler + text +
+                                         filler.repeated(after) + text;
+                    const LabelPositions found = LabelPositions::of(line);
+                    for (int other = 0; other < LineLabelCount; ++other) {
+                        const QStringView otherText = LabelText(LineLabel(other));
+                        ASSERT_EQ(found.at(LineLabel(other)), line.indexOf(otherText))
+                            << line.toStdString() << " / " << otherText.toString().toStdString();
+                    }
+                }
+            }
+        }
+    }
+}

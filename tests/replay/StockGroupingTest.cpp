@@ -3,6 +3,7 @@
 #include "TestLog.h"
 #include "replay/ReplayError.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -164,6 +165,37 @@ TEST(StockGrouping, TimeComesFromCharactersTwoToNineOnly)
     // Characters 1, 4 and 7 are not examined; what follows the ninth is ignored.
     const TestLog log{{u"x10a20b30xyz 005930"_s, u"x14a59b59 000660"_s, u"x15a00b01 000660"_s}};
     EXPECT_EQ(columns(group(log)), (Columns{{u"005930"_s, {0}}, {u"000660"_s, {1}}}));
+}
+
+// A log that hands out exactly the start asked for, the least a log may give.
+struct HeadCuttingLog : TestLog
+{
+    QStringView lineHead(qsizetype index, qsizetype units) const
+    {
+        return line(index).first(std::min(units, line(index).size()));
+    }
+};
+
+TEST(StockGrouping, CodeIsReadAlikeWhereverTheStartOfTheLineIsCut)
+{
+    // The code's closing quote, its doubled quote and its end fall on every place around
+    // the start that the pass reads first; only the whole line tells them apart.
+    HeadCuttingLog log;
+    std::vector<qsizetype> kept;
+    for (int pad = 0; pad < 80; ++pad) {
+        const QString time = u"[09:10:00"_s + QString(pad, u'x') + u"]"_s;
+        log.lines.append(time + u" \"005930\"\"7\" 현재가:100"_s); // code 005930"7: skipped
+        log.lines.append(time + u" \"005930\"\"\" 현재가:100"_s);  // code 005930": skipped
+        kept.push_back(log.lines.size());
+        log.lines.append(time + u" \"005930\" 현재가:100"_s);
+        kept.push_back(log.lines.size());
+        log.lines.append(time + u" 005930 현재가:100"_s);
+        log.lines.append(time + u" 00593x 현재가:100"_s);
+    }
+    const GroupingInputs inputs = fixedInputs(QTime(9, 0, 0), QTime(15, 0, 0), {});
+    EXPECT_EQ(columns(GroupStocks(LogLinesView(log), inputs)), (Columns{{u"005930"_s, kept}}));
+    EXPECT_EQ(columns(GroupStocks(LogLinesView(static_cast<const TestLog &>(log)), inputs)),
+              (Columns{{u"005930"_s, kept}}));
 }
 
 TEST(StockGrouping, ShortThirdFieldIsAnError)

@@ -101,6 +101,42 @@ TEST(ExportTool, FailingLineGivesItsNumberAfterTheRowsBeforeIt)
     EXPECT_TRUE(result.err.endsWith('\n'));
 }
 
+TEST(ExportTool, LongRunWritesEveryRowInOrderUpToTheFailingLine)
+{
+    // Far more rows than are handed to the writer at once, then a failing line: every
+    // row before it comes out, whole and in order.
+    constexpr int Steps = 20000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"long.log"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int k = 0; k < Steps; ++k) {
+        const QTime time = QTime(9, 0, 0).addSecs(k % 3600);
+        file.write(u"[%1.000] 111111 시간:%2 현재가:%3 배수: 1 %4\n"_s
+                       .arg(time.toString(u"HH:mm:ss"_s), time.toString(u"HHmmss"_s))
+                       .arg(1000 + k)
+                       .arg(k % 17)
+                       .toUtf8());
+    }
+    file.write(u"[09:59:59.000] 111111 시간:095959 현재가:x\n"_s.toUtf8());
+    file.close();
+
+    const ProcessResult result = exportTool({path});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.startsWith("velmorant-export: line 20001: "))
+        << result.err.toStdString();
+    const QList<QByteArray> lines = rows(result.out);
+    ASSERT_EQ(lines.size(), Steps + 1);
+    EXPECT_EQ(lines[0], Header);
+    for (int k = 0; k < Steps; ++k) {
+        const QList<QByteArray> fields = lines[k + 1].split(',');
+        ASSERT_EQ(fields.size(), 35) << k;
+        ASSERT_EQ(fields[2], QByteArray::number(k));
+        ASSERT_EQ(fields[4], QByteArray::number(1000 + k));
+        ASSERT_EQ(fields[11], QByteArray::number(std::min(k % 17, 16)));
+    }
+}
+
 TEST(ExportTool, UnreadableLineTimeFailsBeforeAnyRow)
 {
     QTemporaryDir dir;

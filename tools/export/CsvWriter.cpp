@@ -1,53 +1,66 @@
 #include "export/CsvWriter.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 namespace velmorant {
 
 namespace {
 
-bool needsQuotes(QStringView text)
+// How a text is written: whether it needs quotes, and whether it is plain ASCII.
+struct TextShape
 {
+    bool quoted = false;
+    bool ascii = true;
+};
+
+TextShape shapeOf(QStringView text)
+{
+    TextShape shape;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u',' || u == u'"' || u == u'\r' || u == u'\n')
-            return true;
+            shape.quoted = true;
+        else if (u >= 0x80)
+            shape.ascii = false;
     }
-    return false;
+    return shape;
 }
 
-// UTF-8 of text without surrogates, with every double quote doubled when `doubleQuotes`.
-// Returns false, having written nothing, for text with a surrogate, which the caller
-// leaves to Qt's encoder.
-bool appendUtf8(std::string &out, QStringView text, bool doubleQuotes)
+// UTF-8 of text without surrogates, with every double quote doubled when `doubleQuotes`,
+// at `out`, which has room for three bytes a unit. Returns the end, or null, having
+// written nothing of use, for text with a surrogate, which the caller leaves to Qt's
+// encoder.
+char *writeUtf8(char *out, QStringView text, bool doubleQuotes)
 {
-    const std::size_t mark = out.size();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
+            *out++ = static_cast<char>(u);
             if (doubleQuotes && u == u'"')
-                out.push_back('"');
+                *out++ = '"';
         } else if (u < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            *out++ = static_cast<char>(0xC0 | (u >> 6));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            out.resize(mark);
-            return false;
+            return nullptr;
         } else {
-            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            *out++ = static_cast<char>(0xE0 | (u >> 12));
+            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
         }
     }
-    return true;
+    return out;
 }
 
 } // namespace
 
 CsvWriter::CsvWriter(std::FILE *out) : m_out(out)
 {
-    m_buffer.reserve(BlockSize + 4096);
+    constexpr std::size_t Initial = BlockSize + 64 * 1024;
+    m_buffer = std::make_unique<char[]>(Initial);
+    m_end = m_rowsEnd = m_buffer.get();
+    m_limit = m_buffer.get() + Initial;
 }
 
 CsvWriter::~CsvWriter()
@@ -55,42 +68,91 @@ CsvWriter::~CsvWriter()
     writeBlock();
 }
 
+void CsvWriter::grow(std::size_t bytes)
+{
+    const std::size_t used = static_cast<std::size_t>(m_end - m_buffer.get());
+    const std::size_t rows = static_cast<std::size_t>(m_rowsEnd - m_buffer.get());
+    const std::size_t capacity = static_cast<std::size_t>(m_limit - m_buffer.get());
+    const std::size_t wanted = std::max(used + bytes, capacity + capacity / 2);
+    auto larger = std::make_unique<char[]>(wanted);
+    std::memcpy(larger.get(), m_buffer.get(), used);
+    m_buffer = std::move(larger);
+    m_end = m_buffer.get() + used;
+    m_rowsEnd = m_buffer.get() + rows;
+    m_limit = m_buffer.get() + wanted;
+}
+
 void CsvWriter::field(QStringView text)
 {
+    const TextShape shape = shapeOf(text);
+    // Three bytes a unit at most, a doubled quote included, and the quotes and comma.
+    reserve(3 * static_cast<std::size_t>(text.size()) + 3);
     separate();
-    const bool quote = needsQuotes(text);
-    if (quote)
-        m_buffer.push_back('"');
-    if (!appendUtf8(m_buffer, text, quote)) {
+    if (shape.ascii && !shape.quoted) {
+        for (const QChar c : text)
+            *m_end++ = static_cast<char>(c.unicode());
+        return;
+    }
+    if (shape.quoted)
+        *m_end++ = '"';
+    if (char *const end = writeUtf8(m_end, text, shape.quoted)) {
+        m_end = end;
+    } else {
         const QByteArray utf8 = text.toUtf8();
+        reserve(2 * static_cast<std::size_t>(utf8.size()) + 1);
         for (const char c : utf8) {
-            if (quote && c == '"')
-                m_buffer.push_back('"');
-            m_buffer.push_back(c);
+            if (shape.quoted && c == '"')
+                *m_end++ = '"';
+            *m_end++ = c;
         }
     }
-    if (quote)
-        m_buffer.push_back('"');
+    if (shape.quoted)
+        *m_end++ = '"';
+}
+
+void CsvWriter::field(QStringView text, RepeatedText &last)
+{
+    const std::size_t size = static_cast<std::size_t>(text.size());
+    if (last.m_known && last.m_text.size() == size &&
+        (size == 0 ||
+         std::memcmp(last.m_text.data(), text.utf16(), size * sizeof(char16_t)) == 0)) {
+        reserve(last.m_csv.size() + 1);
+        separate();
+        std::memcpy(m_end, last.m_csv.data(), last.m_csv.size());
+        m_end += last.m_csv.size();
+        return;
+    }
+    // Written in full, and its CSV form (without the comma before it) kept.
+    const std::size_t before =
+        static_cast<std::size_t>(m_end - m_buffer.get()) + (m_rowStarted ? 1 : 0);
+    field(text);
+    last.m_csv.assign(m_buffer.get() + before, m_end);
+    last.m_text.assign(text.utf16(), size);
+    last.m_known = true;
 }
 
 void CsvWriter::endRow()
 {
-    m_buffer.push_back('\n');
+    reserve(1);
+    *m_end++ = '\n';
     m_rowStarted = false;
-    m_rowsEnd = m_buffer.size();
-    if (m_rowsEnd >= BlockSize)
+    m_rowsEnd = m_end;
+    if (static_cast<std::size_t>(m_rowsEnd - m_buffer.get()) >= BlockSize)
         writeBlock();
 }
 
 // Writes the whole rows gathered; a row still being made stays for its end.
 void CsvWriter::writeBlock()
 {
-    if (m_rowsEnd == 0)
+    const std::size_t rows = static_cast<std::size_t>(m_rowsEnd - m_buffer.get());
+    if (rows == 0)
         return;
-    if (std::fwrite(m_buffer.data(), 1, m_rowsEnd, m_out) != m_rowsEnd)
+    if (std::fwrite(m_buffer.get(), 1, rows, m_out) != rows)
         m_failed = true;
-    m_buffer.erase(0, m_rowsEnd);
-    m_rowsEnd = 0;
+    const std::size_t rest = static_cast<std::size_t>(m_end - m_rowsEnd);
+    std::memmove(m_buffer.get(), m_rowsEnd, rest);
+    m_rowsEnd = m_buffer.get();
+    m_end = m_buffer.get() + rest;
 }
 
 bool CsvWriter::finish()

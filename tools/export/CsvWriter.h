@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QStringView>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,15 @@ namespace velmorant {
 class CsvWriter
 {
 public:
+    // A text field's last text and its CSV form, for a column whose text seldom changes.
+    class RepeatedText
+    {
+        friend class CsvWriter;
+        std::u16string m_text;
+        std::string m_csv;
+        bool m_known = false;
+    };
+
     explicit CsvWriter(std::FILE *out);
     ~CsvWriter();
     CsvWriter(const CsvWriter &) = delete;
@@ -19,13 +31,29 @@ public:
 
     // A field of text: quoted when it holds a comma, a double quote, CR or LF.
     void field(QStringView text);
+    // The same for a column whose text mostly repeats the row before: the CSV form of
+    // the last text is kept in `last` and copied while the text stays the same.
+    void field(QStringView text, RepeatedText &last);
     // A field of plain ASCII (numbers), written as it is.
     void asciiField(std::string_view text)
     {
-        separate();
-        m_buffer.append(text);
+        char *out = beginAsciiField(text.size());
+        endAsciiField(std::copy(text.begin(), text.end(), out));
     }
-    void emptyField() { separate(); }
+    // Room for a field of plain ASCII of at most `most` bytes, written at the pointer
+    // returned and ended at its end with endAsciiField.
+    char *beginAsciiField(std::size_t most)
+    {
+        reserve(most + 1);
+        separate();
+        return m_end;
+    }
+    void endAsciiField(char *end) { m_end = end; }
+    void emptyField()
+    {
+        reserve(1);
+        separate();
+    }
     void endRow();
 
     // Writes what is gathered and flushes the stream; false when any write failed.
@@ -34,17 +62,25 @@ public:
 private:
     static constexpr std::size_t BlockSize = 1 << 20;
 
+    void reserve(std::size_t bytes)
+    {
+        if (static_cast<std::size_t>(m_limit - m_end) < bytes)
+            grow(bytes);
+    }
+    void grow(std::size_t bytes);
     void separate()
     {
         if (m_rowStarted)
-            m_buffer.push_back(',');
+            *m_end++ = ',';
         m_rowStarted = true;
     }
     void writeBlock();
 
     std::FILE *m_out;
-    std::string m_buffer;
-    std::size_t m_rowsEnd = 0; // the end of the last whole row in the buffer
+    std::unique_ptr<char[]> m_buffer;
+    char *m_end = nullptr;     // where the next byte goes
+    char *m_limit = nullptr;   // the end of the buffer
+    char *m_rowsEnd = nullptr; // the end of the last whole row in the buffer
     bool m_rowStarted = false;
     bool m_failed = false;
 };

@@ -1,7 +1,8 @@
 #include "export/ExportRun.h"
 
 #include "export/PlottedStepCsv.h"
-#include "replay/RecordingChart.h"
+#include "export/StepChart.h"
+#include "export/StepWriterThread.h"
 #include "replay/ReplayError.h"
 #include "replay/ReplayRunner.h"
 
@@ -10,11 +11,11 @@ namespace velmorant {
 namespace {
 
 // The replay's surroundings without a window: nothing to pump, no pause, and a row
-// of CSV after every line that added a step.
+// of CSV after every line that added a step (made on the writer's thread).
 class ExportControl final : public ReplayControl
 {
 public:
-    ExportControl(const ExportSettings &settings, const RecordingChart &chart, CsvWriter &csv)
+    ExportControl(const ExportSettings &settings, const StepChart &chart, StepWriterThread &csv)
         : m_settings(settings), m_chart(chart), m_csv(csv)
     {
     }
@@ -37,15 +38,15 @@ public:
     {
         const qsizetype steps = m_chart.pointCount(Series::Series13);
         if (steps > m_written) {
-            WritePlottedStep(m_csv, m_order, m_stock, m_chart);
+            m_csv.add(m_order, m_stock, m_chart);
             m_written = steps;
         }
     }
 
 private:
     const ExportSettings &m_settings;
-    const RecordingChart &m_chart;
-    CsvWriter &m_csv;
+    const StepChart &m_chart;
+    StepWriterThread &m_csv;
     bool m_stop = false;
     qsizetype m_order = 0;
     QString m_stock;
@@ -56,7 +57,8 @@ private:
 
 ExportResult RunExport(const LogLinesView &lines, const ExportSettings &settings, CsvWriter &csv)
 {
-    WritePlottedStepHeader(csv);
+    PlottedStepCsv steps(csv);
+    steps.writeHeader();
 
     GroupingInputs inputs;
     inputs.timeWindow = [&settings] { return settings.window; };
@@ -64,16 +66,19 @@ ExportResult RunExport(const LogLinesView &lines, const ExportSettings &settings
     inputs.timeSeparator = settings.format.timeSeparator;
 
     // Only the latest step is needed for its CSV row; the counts stay exact.
-    RecordingChart chart(RecordingChart::Retention::LastPointOnly);
-    ExportControl control(settings, chart, csv);
+    StepChart chart;
+    StepWriterThread writer(steps);
+    ExportControl control(settings, chart, writer);
     try {
         const StockGrouping grouping = GroupStocks(lines, inputs);
         const ReplayOutcome outcome = RunReplay(lines, grouping, chart, control, settings.format);
+        writer.finish();
         ExportResult result;
         result.status = outcome == ReplayOutcome::Completed ? ExportResult::Status::Completed
                                                             : ExportResult::Status::LimitReached;
         return result;
     } catch (const ReplayError &error) {
+        writer.finish(); // the rows of the lines before the failed one
         ExportResult result;
         result.status = ExportResult::Status::Failed;
         result.lineNumber = error.lineNumber();

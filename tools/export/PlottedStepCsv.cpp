@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace velmorant {
 
@@ -12,101 +13,88 @@ namespace {
 
 void integerField(CsvWriter &csv, qint64 value)
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    csv.asciiField(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    char *const out = csv.beginAsciiField(20); // the longest 64-bit integer
+    csv.endAsciiField(std::to_chars(out, out + 20, value).ptr);
 }
 
 // Candle prices come from 32-bit integers or an eight-digit current price, so they
 // are whole and exact as doubles.
 void priceField(CsvWriter &csv, double price)
 {
-    integerField(csv, static_cast<qint64>(std::llround(price)));
-}
-
-// The shortest round-trip texts of the floats written lately, by their bits: a log's
-// levels and ratios take few distinct values, and looking a text up costs less than
-// writing it out again.
-class FloatTexts
-{
-public:
-    std::string_view textOf(float value)
-    {
-        const auto bits = std::bit_cast<std::uint32_t>(value);
-        Entry &entry = m_entries[(bits * 0x9E3779B1u) >> (32 - IndexBits)];
-        if (entry.length == 0 || entry.bits != bits) {
-            const auto result = std::to_chars(entry.text, entry.text + sizeof entry.text, value);
-            entry.bits = bits;
-            entry.length = static_cast<std::uint8_t>(result.ptr - entry.text);
+    // Whole already (a conversion, not a call into the maths library), else rounded.
+    constexpr double Range = 9.2e18;
+    if (price > -Range && price < Range) {
+        const auto whole = static_cast<qint64>(price);
+        if (static_cast<double>(whole) == price) {
+            integerField(csv, whole);
+            return;
         }
-        return std::string_view(entry.text, entry.length);
     }
-
-private:
-    static constexpr int IndexBits = 12;
-    struct Entry
-    {
-        std::uint32_t bits = 0;
-        std::uint8_t length = 0; // 0: empty (no float's text is)
-        char text[16];           // the longest shortest text, "-1.17549435e-38", fits
-    };
-    std::array<Entry, std::size_t(1) << IndexBits> m_entries{};
-};
-
-// Every level is a 32-bit float widened to a double: narrowing back is exact, and the
-// float's shortest round-trip text is what the log's number reads as.
-void floatField(CsvWriter &csv, double value)
-{
-    thread_local FloatTexts texts;
-    csv.asciiField(texts.textOf(static_cast<float>(value)));
+    integerField(csv, static_cast<qint64>(std::llround(price)));
 }
 
 } // namespace
 
-void WritePlottedStepHeader(CsvWriter &csv)
+PlottedStepCsv::PlottedStepCsv(CsvWriter &csv) : m_csv(csv) {}
+
+void PlottedStepCsv::writeHeader()
 {
     for (const char *name :
          {"stock_order", "stock", "step", "time", "open", "high", "low", "close"})
-        csv.asciiField(name);
+        m_csv.asciiField(name);
     for (const SeriesSpec *spec : PlottedValueSeries)
-        csv.asciiField(spec->csvColumn);
-    csv.asciiField("mark");
-    csv.asciiField("title");
-    csv.endRow();
+        m_csv.asciiField(spec->csvColumn);
+    m_csv.asciiField("mark");
+    m_csv.asciiField("title");
+    m_csv.endRow();
 }
 
-void WritePlottedStep(CsvWriter &csv, qsizetype stockOrder, QStringView stock,
-                      const RecordingChart &chart)
+// Every level is a 32-bit float widened to a double: narrowing back is exact, and the
+// float's shortest round-trip text is what the log's number reads as.
+void PlottedStepCsv::floatField(double value)
 {
-    const RecordingChart::Candle *candle = chart.lastCandle();
-    if (!candle)
+    const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+    if (bits == 0) { // the level of every flag that is off
+        char *const out = m_csv.beginAsciiField(1);
+        *out = '0';
+        m_csv.endAsciiField(out + 1);
         return;
-    const qsizetype steps = chart.pointCount(Series::Series13);
-    const double stepX = static_cast<double>(steps);
-
-    integerField(csv, stockOrder);
-    csv.field(stock);
-    integerField(csv, steps - 1);
-    csv.field(candle->label);
-    priceField(csv, candle->open);
-    priceField(csv, candle->high);
-    priceField(csv, candle->low);
-    priceField(csv, candle->close);
-
-    const QString *mark = nullptr;
-    for (const SeriesSpec *spec : PlottedValueSeries) {
-        const RecordingChart::Point *point = chart.lastPoint(spec->series);
-        if (!point || point->x != stepX) {
-            csv.emptyField();
-            continue;
-        }
-        floatField(csv, point->y);
-        if (spec->series == Series::Series14)
-            mark = &point->label;
     }
-    csv.field(mark ? QStringView(*mark) : QStringView());
-    csv.field(chart.titleText());
-    csv.endRow();
+    FloatText &entry = (*m_floatTexts)[(bits * 0x9E3779B1u) >> (32 - FloatIndexBits)];
+    if (entry.length == 0 || entry.bits != bits) {
+        const auto result =
+            std::to_chars(entry.text, entry.text + sizeof entry.text, static_cast<float>(value));
+        entry.bits = bits;
+        entry.length = static_cast<std::uint8_t>(result.ptr - entry.text);
+    }
+    // The whole entry is copied, a fixed size the compiler copies in one move, and only
+    // the text's own bytes kept.
+    char *const out = m_csv.beginAsciiField(sizeof entry.text);
+    std::memcpy(out, entry.text, sizeof entry.text);
+    m_csv.endAsciiField(out + entry.length);
+}
+
+void PlottedStepCsv::write(const PlottedSteps &steps)
+{
+    for (const PlottedSteps::Step &step : steps.steps()) {
+        integerField(m_csv, step.stockOrder);
+        m_csv.field(steps.text(step.stock), m_stock);
+        integerField(m_csv, step.step);
+        m_csv.field(steps.text(step.candleLabel));
+        priceField(m_csv, step.open);
+        priceField(m_csv, step.high);
+        priceField(m_csv, step.low);
+        priceField(m_csv, step.close);
+        for (std::size_t k = 0; k < step.values.size(); ++k) {
+            if ((step.added >> k) & 1u)
+                floatField(step.values[k]);
+            else
+                m_csv.emptyField();
+        }
+        m_csv.field(steps.text(step.mark));
+        m_csv.field(steps.text(step.title), m_title);
+        m_csv.endRow();
+    }
 }
 
 } // namespace velmorant

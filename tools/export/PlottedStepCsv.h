@@ -1,18 +1,47 @@
 #pragma once
 
 #include "export/CsvWriter.h"
-#include "replay/RecordingChart.h"
+#include "export/PlottedSteps.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace velmorant {
 
-// The CSV of plotted steps: the header, and one row per step read back from what
-// the chart received, so the rows show the plotting itself.
-void WritePlottedStepHeader(CsvWriter &csv);
+// The CSV of plotted steps: the header, and one row per step as the chart received it,
+// so the rows show the plotting itself.
+class PlottedStepCsv
+{
+public:
+    explicit PlottedStepCsv(CsvWriter &csv);
 
-// Writes the chart's latest step: its last candle and, for every other series, the
-// point that the same step added (at X = candle count), or an empty field when the
-// series got none (Series9 without a resistance).
-void WritePlottedStep(CsvWriter &csv, qsizetype stockOrder, QStringView stock,
-                      const RecordingChart &chart);
+    void writeHeader();
+
+    // One row per step: its candle, then for every other series its point's value, or an
+    // empty field where the series got no point at that step.
+    void write(const PlottedSteps &steps);
+
+private:
+    void floatField(double value);
+
+    // The shortest round-trip texts of the floats written lately, by their bits: a log's
+    // levels and ratios take few distinct values, and looking a text up costs less than
+    // writing it out again.
+    struct FloatText
+    {
+        std::uint32_t bits = 0;
+        std::uint8_t length = 0; // 0: empty (no float's text is)
+        char text[16];           // the longest shortest text, "-1.17549435e-38", fits
+    };
+    static constexpr int FloatIndexBits = 12;
+
+    CsvWriter &m_csv;
+    std::unique_ptr<std::array<FloatText, std::size_t(1) << FloatIndexBits>> m_floatTexts =
+        std::make_unique<std::array<FloatText, std::size_t(1) << FloatIndexBits>>();
+    // The stock and the title change seldom from row to row.
+    CsvWriter::RepeatedText m_stock;
+    CsvWriter::RepeatedText m_title;
+};
 
 } // namespace velmorant

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "export/PlottedStepCsv.h"
+#include "export/PlottedSteps.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velmorant {
+
+// Makes the CSV rows of plotted steps on a thread of its own, in the order the steps
+// were added: the replay stays on its thread and in its order, and the rows' making
+// runs beside it on the second core. The steps go over in batches, of which only a few
+// exist at once, so memory stays small whichever side is faster.
+class StepWriterThread
+{
+public:
+    // `csv` is used by the thread alone until finish() returns.
+    explicit StepWriterThread(PlottedStepCsv &csv);
+    // Waits until every step added has been written.
+    ~StepWriterThread();
+    StepWriterThread(const StepWriterThread &) = delete;
+    StepWriterThread &operator=(const StepWriterThread &) = delete;
+
+    // Copies the chart's latest step (PlottedSteps::add) to be written.
+    void add(qsizetype stockOrder, QStringView stock, const StepChart &chart)
+    {
+        m_filling->add(stockOrder, stock, chart);
+        if (m_filling->size() >= BatchSteps)
+            handOver();
+    }
+
+    // Hands over the steps added and waits until they are written. Rethrows what stopped
+    // the thread from writing, if anything did.
+    void finish();
+
+private:
+    static constexpr std::size_t BatchSteps = 2048;
+    static constexpr std::size_t Batches = 4;
+
+    void handOver();
+    void run();
+
+    PlottedStepCsv &m_csv;
+    std::unique_ptr<PlottedSteps> m_filling = std::make_unique<PlottedSteps>();
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<PlottedSteps>> m_full;  // handed over, in order
+    std::vector<std::unique_ptr<PlottedSteps>> m_free; // written, for reuse
+    std::size_t m_made = 1;                            // batches in existence
+    bool m_closing = false;
+    bool m_finished = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: started once everything it uses is there
+};
+
+} // namespace velmorant
