@@ -6,6 +6,7 @@
 #include "chart/ChartStyle.h"
 #include "chart/ChartViewport.h"
 #include "chart/ReplotPacer.h"
+#include "replay/TimeOfDay.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -175,7 +176,7 @@ void ChartView::clearSeries(Series series)
 
 void ChartView::addCandle(QTime time, double open, double high, double low, double close)
 {
-    d->series->addCandle(open, high, low, close, time.toString(u"HH:mm:ss"_s));
+    d->series->addCandle(open, high, low, close, CandleLabel(time));
     changed();
 }
 

@@ -1,5 +1,7 @@
 #include "replay/RecordingChart.h"
 
+#include "replay/TimeOfDay.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -7,23 +9,6 @@
 namespace velmorant {
 
 namespace {
-
-// A candle's default label, "HH:mm:ss", written out without a format string to parse.
-QString defaultLabel(QTime time)
-{
-    if (!time.isValid())
-        return time.toString(QStringLiteral("HH:mm:ss"));
-    const int parts[3] = {time.hour(), time.minute(), time.second()};
-    QString label(8, Qt::Uninitialized);
-    QChar *out = label.data();
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            *out++ = u':';
-        *out++ = QChar(u'0' + parts[i] / 10);
-        *out++ = QChar(u'0' + parts[i] % 10);
-    }
-    return label;
-}
 
 // Replaces `target` by a copy of `text`'s characters in the buffer it already has: a
 // chart that keeps one point per series then reuses its labels' memory, where sharing
@@ -89,7 +74,7 @@ void RecordingChart::addCandle(QTime time, double open, double high, double low,
     }
     Candle candle;
     fill(candle);
-    candle.label = defaultLabel(time);
+    candle.label = CandleLabel(time);
     m_candles.kept.push_back(std::move(candle));
 }
 
@@ -143,7 +128,7 @@ void RecordingChart::writePendingLabel() const
         return;
     m_candleLabelPending = false;
     Candle &candle = m_candles.kept.back();
-    candle.label = defaultLabel(candle.time);
+    candle.label = CandleLabel(candle.time);
 }
 
 const std::vector<RecordingChart::Candle> &RecordingChart::candles() const
