@@ -1,5 +1,6 @@
 #include "replay/RecordingChart.h"
 
+#include "replay/TextInPlace.h"
 #include "replay/TimeOfDay.h"
 
 #include <algorithm>
@@ -7,22 +8,6 @@
 #include <stdexcept>
 
 namespace velmorant {
-
-namespace {
-
-// Replaces `target` by a copy of `text`'s characters in the buffer it already has: a
-// chart that keeps one point per series then reuses its labels' memory, where sharing
-// the replay's texts would make the replay's next change of them allocate afresh.
-void copyCharacters(QString &target, const QString &text)
-{
-    if (target.size() == text.size() &&
-        (text.isEmpty() || std::equal(text.begin(), text.end(), target.constBegin())))
-        return;
-    target.resize(text.size());
-    std::copy(text.cbegin(), text.cend(), target.begin());
-}
-
-} // namespace
 
 RecordingChart::RecordingChart(Retention retention) : m_retention(retention)
 {
@@ -90,7 +75,7 @@ void RecordingChart::setPointLabel(Series series, qsizetype index, const QString
         if (!candle)
             throw std::out_of_range("no such candle");
         if (m_retention == Retention::LastPointOnly)
-            copyCharacters(candle->label, label);
+            CopyCharactersInPlace(candle->label, label);
         else
             candle->label = label;
         m_candleLabelPending = false; // only the last candle is kept while one is pending
@@ -100,7 +85,7 @@ void RecordingChart::setPointLabel(Series series, qsizetype index, const QString
     if (!point)
         throw std::out_of_range("no such point");
     if (m_retention == Retention::LastPointOnly)
-        copyCharacters(point->label, label);
+        CopyCharactersInPlace(point->label, label);
     else
         point->label = label;
 }
@@ -116,7 +101,7 @@ void RecordingChart::addPoint(Series series, double x, double y, const QString &
         point.x = x;
         point.y = y;
         if (!label.isEmpty() || !point.label.isEmpty()) // most points have no label
-            copyCharacters(point.label, label);
+            CopyCharactersInPlace(point.label, label);
         return;
     }
     track.kept.push_back(Point{x, y, label});

@@ -1,26 +1,13 @@
 #include "export/StepChart.h"
 
+#include "replay/TextInPlace.h"
+
 #include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace velmorant {
-
-namespace {
-
-// Copies the characters into the buffer `target` has already: the replay rewrites its
-// label texts line after line, and sharing them would make each rewrite allocate.
-void copyCharacters(QString &target, const QString &text)
-{
-    if (target.size() == text.size() &&
-        (text.isEmpty() || std::equal(text.begin(), text.end(), target.constBegin())))
-        return;
-    target.resize(text.size());
-    std::copy(text.cbegin(), text.cend(), target.begin());
-}
-
-} // namespace
 
 StepChart::StepChart()
 {
@@ -51,10 +38,10 @@ void StepChart::setPointLabel(Series series, qsizetype index, const QString &lab
     if (index != count - 1 || count == 0)
         throw std::out_of_range("only the last point's label is kept");
     if (series == Series::Series13) {
-        copyCharacters(m_candleLabel, label);
+        CopyCharactersInPlace(m_candleLabel, label);
         m_candleLabelSet = true;
     } else if (series == Series::Series14) {
-        copyCharacters(m_mark, label);
+        CopyCharactersInPlace(m_mark, label);
     }
 }
 
@@ -66,7 +53,7 @@ void StepChart::addPoint(Series series, double x, double y, const QString &label
     ++m_counts[at];
     m_last[at] = Point{x, y};
     if (series == Series::Series14 && (!label.isEmpty() || !m_mark.isEmpty()))
-        copyCharacters(m_mark, label);
+        CopyCharactersInPlace(m_mark, label);
 }
 
 QStringView StepChart::candleLabel() const
