@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimeEdit>
+#include <ostream>
 
 using namespace Qt::StringLiterals;
 
@@ -223,6 +224,12 @@ struct LimitCase
     int replayed; // stocks whose pause notice was shown
     bool stopped;
 };
+
+// The case's name in test listings, rather than its bytes.
+void PrintTo(const LimitCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ChartRunLimit : public ChartRun, public ::testing::WithParamInterface<LimitCase>
 {
