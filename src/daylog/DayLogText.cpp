@@ -396,14 +396,40 @@ QStringView DayLogText::lineHead(qsizetype index, qsizetype units) const
     const std::size_t size = end - begin;
     if (m_lineBuffer.size() < size + WidenSlack)
         m_lineBuffer.resize(std::max<std::size_t>(size + WidenSlack, 2 * m_lineBuffer.size()));
-    const auto *from = reinterpret_cast<const unsigned char *>(m_bytes.data()) + begin;
     char16_t *const out = m_lineBuffer.data();
+    return QStringView(out, decodeBytes(begin, end, out, units) - out);
+}
+
+char16_t *DayLogText::decodeBytes(std::size_t begin, std::size_t end, char16_t *out,
+                                  qsizetype units) const
+{
+    const std::size_t size = end - begin;
+    const auto *from = reinterpret_cast<const unsigned char *>(m_bytes.data()) + begin;
     const char16_t *const enough =
         out + std::min<std::size_t>(size, static_cast<std::size_t>(units));
-    char16_t *const outEnd = m_storage == Storage::Utf8Bytes
-                                 ? decodeValidUtf8Into(from, from + size, out, enough)
-                                 : decodeCp949Into(from, from + size, out, enough);
-    return QStringView(out, outEnd - out);
+    return m_storage == Storage::Utf8Bytes ? decodeValidUtf8Into(from, from + size, out, enough)
+                                           : decodeCp949Into(from, from + size, out, enough);
+}
+
+std::size_t DayLogText::lineRoom(qsizetype index) const
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    m_starts.extent(static_cast<std::size_t>(index), begin, end);
+    return end - begin + WidenSlack;
+}
+
+char16_t *DayLogText::decodeLineInto(qsizetype index, char16_t *out) const
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (m_storage == Storage::Decoded) {
+        const auto *text = reinterpret_cast<const char16_t *>(m_text.constData());
+        m_starts.span(text, static_cast<std::size_t>(index), begin, end);
+        return std::copy(text + begin, text + end, out);
+    }
+    m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
+    return decodeBytes(begin, end, out, std::numeric_limits<qsizetype>::max());
 }
 
 void DayLogText::prefetch(qsizetype index) const

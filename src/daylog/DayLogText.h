@@ -106,6 +106,12 @@ public:
     // The line's first `units` characters or more, or the whole line when it is shorter,
     // for a reader that needs only the start of a line (a view of the same lifetime).
     QStringView lineHead(qsizetype index, qsizetype units) const;
+    // Room in UTF-16 units that decodeLineInto needs for the line.
+    std::size_t lineRoom(qsizetype index) const;
+    // Writes the line's text (without its line end) to `out`, which has lineRoom(index)
+    // units, and returns the end of what it wrote. Unlike line(), it uses no buffer of
+    // the log: several threads may decode lines at once, each into its own memory.
+    char16_t *decodeLineInto(qsizetype index, char16_t *out) const;
     // Starts loading the line into the processor's caches, for a reader that knows which
     // line it asks for next: lines read out of file order then cost no wait for memory.
     // Reads the line's place in the table of lines, which prefetchPlace loads ahead.
@@ -120,6 +126,10 @@ public:
 
 private:
     enum class Storage { Decoded, Utf8Bytes, Cp949Bytes };
+
+    // The bytes from `begin` to `end` decoded to `out` (room for their count and the
+    // widening slack), stopping at the end of a character once `units` are written.
+    char16_t *decodeBytes(std::size_t begin, std::size_t end, char16_t *out, qsizetype units) const;
 
     std::shared_ptr<const void> m_owner;
     QByteArrayView m_bytes; // the encoded text, without its byte-order mark

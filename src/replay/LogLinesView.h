@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <concepts>
+#include <cstddef>
 
 namespace velmorant {
 
@@ -33,6 +34,17 @@ public:
                   static_cast<const Log *>(owner)->prefetchPlace(index);
           })
     {
+        if constexpr (requires(const Log &log, qsizetype n, char16_t *out) {
+                          log.lineRoom(n);
+                          log.decodeLineInto(n, out);
+                      }) {
+            m_lineRoom = [](const void *owner, qsizetype index) {
+                return static_cast<const Log *>(owner)->lineRoom(index);
+            };
+            m_decodeLineInto = [](const void *owner, qsizetype index, char16_t *out) {
+                return static_cast<const Log *>(owner)->decodeLineInto(index, out);
+            };
+        }
     }
 
     qsizetype lineCount() const { return m_count; }
@@ -50,6 +62,17 @@ public:
     void prefetch(qsizetype index) const { m_prefetch(m_log, index); }
     void prefetchPlace(qsizetype index) const { m_prefetchPlace(m_log, index); }
 
+    // Whether the log can decode lines into memory of the caller's, from another thread
+    // while this one goes on: lineRoom() and decodeLineInto() work only then.
+    bool decodesConcurrently() const { return m_decodeLineInto != nullptr; }
+    // The units of memory that decodeLineInto needs for the line.
+    std::size_t lineRoom(qsizetype index) const { return m_lineRoom(m_log, index); }
+    // Writes the line's text to `out` and returns its end.
+    char16_t *decodeLineInto(qsizetype index, char16_t *out) const
+    {
+        return m_decodeLineInto(m_log, index, out);
+    }
+
 private:
     const void *m_log;
     qsizetype m_count;
@@ -57,6 +80,8 @@ private:
     QStringView (*m_lineHead)(const void *, qsizetype, qsizetype);
     void (*m_prefetch)(const void *, qsizetype);
     void (*m_prefetchPlace)(const void *, qsizetype);
+    std::size_t (*m_lineRoom)(const void *, qsizetype) = nullptr;
+    char16_t *(*m_decodeLineInto)(const void *, qsizetype, char16_t *) = nullptr;
 };
 
 } // namespace velmorant

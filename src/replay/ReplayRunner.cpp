@@ -3,6 +3,7 @@
 #include "logrecords/LineReaders.h"
 #include "logrecords/LineValues.h"
 #include "logrecords/RecordErrors.h"
+#include "replay/LinesAhead.h"
 #include "replay/PlotLine.h"
 #include "replay/ReplayError.h"
 
@@ -34,12 +35,11 @@ public:
 
     // One row's reading and plotting, after its head. `lineNumber` names the line
     // in errors (0 for an empty row, which cannot fail).
-    void readAndPlot(QStringView text, qsizetype lineNumber)
+    void readAndPlot(QStringView text, const LabelPositions &found, qsizetype lineNumber)
     {
         m_values.zeroLineHead();
         try {
             // Both readers read the labels that one scan of the line found.
-            const LabelPositions found = LabelPositions::find(text);
             const QString before = m_title;
             ReadValueFieldsAtLabels(text, found, m_control.selectedFileName(), m_title, m_values,
                                     m_format);
@@ -66,6 +66,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
                         ReplayControl &control, const NumberFormat &format)
 {
     StockReplay replay(chart, control, format);
+    LinesAhead ahead(lines, grouping);
     chart.setEnabled(true);
     replay.setTitle(QString());
     chart.setTitleVisible(true);
@@ -83,19 +84,13 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
         if (limit != 0 && limit <= n)
             control.setStopRequested(true);
 
-        // The stock's lines lie scattered over the log: the next one is loaded, and the
-        // place of the one after it found, while the current one is read.
         const std::size_t count = stock.lines.size();
         for (std::size_t k = 0; k < count; ++k) {
-            const qsizetype lineIndex = stock.lines[k];
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
-            if (k + 2 < count)
-                lines.prefetchPlace(stock.lines[k + 2]);
-            if (k + 1 < count)
-                lines.prefetch(stock.lines[k + 1]);
             control.pumpLineHead();
-            replay.readAndPlot(lines.line(lineIndex), lineIndex + 1);
+            const LinesAhead::Line line = ahead.next();
+            replay.readAndPlot(line.text, line.labels, line.index + 1);
             control.afterLine();
         }
 
@@ -106,7 +101,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
             control.pumpLineHead();
-            replay.readAndPlot(QStringView(), 0);
+            replay.readAndPlot(QStringView(), LabelPositions::find(QStringView()), 0);
             control.afterLine();
             if (emptyRows > 1 && control.stopRequested())
                 return ReplayOutcome::Stopped;

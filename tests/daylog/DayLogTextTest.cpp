@@ -5,17 +5,28 @@
 #include <QSysInfo>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <vector>
 
 using namespace velmorant;
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The log's lines, checking on the way that decoding a line into memory of one's own (as
+// a thread reading ahead does) gives the same text and stays within the room it asks for.
 QStringList linesOf(const DayLogText &log)
 {
     QStringList lines;
-    for (qsizetype i = 0; i < log.lineCount(); ++i)
+    std::vector<char16_t> own;
+    for (qsizetype i = 0; i < log.lineCount(); ++i) {
         lines << log.line(i).toString();
+        const std::size_t room = log.lineRoom(i);
+        own.assign(room + 1, u'#');
+        const char16_t *end = log.decodeLineInto(i, own.data());
+        EXPECT_LE(end, own.data() + room) << i;
+        EXPECT_EQ(QStringView(own.data(), end), lines.back()) << i;
+        EXPECT_EQ(own[room], u'#') << i << ": written past the room asked for";
+    }
     return lines;
 }
 

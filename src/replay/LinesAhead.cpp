@@ -1,0 +1,177 @@
+#include "replay/LinesAhead.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velmorant {
+
+namespace {
+
+// A batch holds this many lines at most, and room for about as many units as they take
+// in a typical log; a batch big enough to make handing it over rare, small enough that
+// the batches in existence stay in the caches.
+constexpr std::size_t BatchLines = 512;
+constexpr std::size_t BatchUnits = 256 * 1024;
+// Batches in existence at most: the thread runs this far ahead of the replay.
+constexpr std::size_t Batches = 4;
+// How far ahead a line is loaded, and its place in the log's table of lines found,
+// while the current one is decoded.
+constexpr std::size_t LoadAhead = 4;
+constexpr std::size_t PlaceAhead = 8;
+
+} // namespace
+
+struct LinesAhead::Batch
+{
+    std::unique_ptr<char16_t[]> units;
+    std::size_t capacity = 0;
+    std::size_t used = 0;
+    std::vector<Line> lines;
+
+    void clear()
+    {
+        used = 0;
+        lines.clear();
+    }
+};
+
+LinesAhead::LinesAhead(const LogLinesView &lines, const StockGrouping &grouping) : m_lines(lines)
+{
+    std::size_t total = 0;
+    for (const StockLines &stock : grouping.stocks)
+        total += stock.lines.size();
+    m_order.reserve(total);
+    for (const qsizetype column : grouping.array_hoga_no) {
+        const StockLines &stock = grouping.stocks[static_cast<std::size_t>(column)];
+        m_order.insert(m_order.end(), stock.lines.begin(), stock.lines.end());
+    }
+    // A handful of lines are read faster than a thread is started.
+    if (m_lines.decodesConcurrently() && m_order.size() > BatchLines)
+        m_thread = std::thread([this] { run(); });
+}
+
+LinesAhead::~LinesAhead()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+LinesAhead::Line LinesAhead::next()
+{
+    if (m_asked >= m_order.size())
+        throw std::out_of_range("no line left to replay");
+    ++m_asked;
+    if (!m_thread.joinable())
+        return nextAsked();
+    if (m_current && m_cursor < m_current->lines.size())
+        return m_current->lines[m_cursor++];
+    return nextFromBatches();
+}
+
+LinesAhead::Line LinesAhead::nextAsked()
+{
+    const std::size_t at = m_asked - 1;
+    if (at + 2 < m_order.size())
+        m_lines.prefetchPlace(m_order[at + 2]);
+    if (at + 1 < m_order.size())
+        m_lines.prefetch(m_order[at + 1]);
+    const qsizetype index = m_order[at];
+    const QStringView text = m_lines.line(index);
+    return Line{index, text, LabelPositions::find(text)};
+}
+
+LinesAhead::Line LinesAhead::nextFromBatches()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_current) {
+        m_current->clear();
+        m_free.push_back(std::move(m_current));
+        m_changed.notify_all();
+    }
+    m_changed.wait(lock, [this] { return !m_full.empty() || m_failure; });
+    if (m_full.empty())
+        std::rethrow_exception(m_failure);
+    m_current = std::move(m_full.front());
+    m_full.pop_front();
+    m_cursor = 1;
+    return m_current->lines.front();
+}
+
+std::unique_ptr<LinesAhead::Batch> LinesAhead::takeFreeBatch()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_free.empty() && m_made < Batches) {
+        ++m_made;
+        lock.unlock();
+        auto batch = std::make_unique<Batch>();
+        batch->units = std::make_unique_for_overwrite<char16_t[]>(BatchUnits);
+        batch->capacity = BatchUnits;
+        batch->lines.reserve(BatchLines);
+        return batch;
+    }
+    m_changed.wait(lock, [this] { return !m_free.empty() || m_stopping; });
+    if (m_stopping)
+        return nullptr;
+    std::unique_ptr<Batch> batch = std::move(m_free.back());
+    m_free.pop_back();
+    return batch;
+}
+
+void LinesAhead::handOver(std::unique_ptr<Batch> batch)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_full.push_back(std::move(batch));
+    }
+    m_changed.notify_all();
+}
+
+void LinesAhead::run()
+{
+    try {
+        std::unique_ptr<Batch> batch = takeFreeBatch();
+        const std::size_t count = m_order.size();
+        for (std::size_t at = 0; at < count && batch; ++at) {
+            if (at + PlaceAhead < count)
+                m_lines.prefetchPlace(m_order[at + PlaceAhead]);
+            if (at + LoadAhead < count)
+                m_lines.prefetch(m_order[at + LoadAhead]);
+            const qsizetype index = m_order[at];
+            const std::size_t room = m_lines.lineRoom(index);
+            if (batch->lines.size() == BatchLines || batch->capacity - batch->used < room) {
+                if (!batch->lines.empty()) {
+                    handOver(std::move(batch));
+                    batch = takeFreeBatch();
+                    if (!batch)
+                        return; // stopping
+                }
+                // A line longer than a batch holds gets a batch of its own size.
+                if (batch->capacity < room) {
+                    batch->units = std::make_unique_for_overwrite<char16_t[]>(room);
+                    batch->capacity = room;
+                }
+            }
+            char16_t *const begin = batch->units.get() + batch->used;
+            char16_t *const end = m_lines.decodeLineInto(index, begin);
+            const QStringView text(begin, end - begin);
+            batch->lines.push_back(Line{index, text, LabelPositions::find(text)});
+            batch->used += static_cast<std::size_t>(end - begin);
+        }
+        if (batch && !batch->lines.empty())
+            handOver(std::move(batch));
+    } catch (...) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+        }
+        m_changed.notify_all();
+    }
+}
+
+} // namespace velmorant
