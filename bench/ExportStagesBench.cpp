@@ -1,9 +1,12 @@
 // The headless export of a 1M-line day log, stage by stage, for a CP949 and a UTF-8 log:
 //   export_stages_bench VELMORANT_EXPORT VELMORANT_GENLOG [BEFORE_EXPORT] [LINES]
-// Prints for each log a table of the stages (read, UTF-8 check and split, decode, group,
-// read fields, plot, CSV write) and of the whole export as a process, each as ms, MB/s of the file
-// and ns per line. The stages are timed in this process, in CPU time of its thread; the
-// whole export as a process in wall time and in CPU time (user and system). With
+// Prints for each log a table of the stages (read, UTF-8 check and split, group, decode
+// and scan in replay order, read fields, plot, the CSV steps) and of the whole export as
+// a process, each as ms, MB/s of the file and ns per line. The stages are timed in this
+// process, in CPU time of the thread that runs them: the decoding and scanning, which
+// the export runs on a second thread beside the reading of the fields, is timed here on
+// its own, and the CSV rows are made on a thread of their own (not timed). The whole
+// export as a process is timed in wall time and in CPU time (user and system). With
 // BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
 // side by side, turn about, and their outputs are compared byte for byte. Every figure
 // is the best of a few runs.
@@ -13,6 +16,7 @@
 #include "export/LocalDayLog.h"
 #include "logrecords/LineReaders.h"
 #include "logrecords/LineValues.h"
+#include "replay/LinesAhead.h"
 #include "replay/LogLinesView.h"
 #include "replay/RecordingChart.h"
 #include "replay/ReplayRunner.h"
@@ -106,26 +110,48 @@ GroupingInputs exportInputs(const ExportSettings &settings)
     return inputs;
 }
 
-// Both readers over every replayed line in replay order, as the replay calls them (the
-// next lines loaded ahead as the replay loads them).
+// The day log read on this thread, a line at a time: what LinesAhead does on its own
+// thread for a log that can decode from one, timed here on this one.
+struct OnThisThread
+{
+    const DayLogText &log;
+    qsizetype lineCount() const { return log.lineCount(); }
+    QStringView line(qsizetype index) const { return log.line(index); }
+    void prefetch(qsizetype index) const { log.prefetch(index); }
+    void prefetchPlace(qsizetype index) const { log.prefetchPlace(index); }
+};
+
+// Every replayed line decoded and scanned for its labels, in replay order.
+void decodeAndScan(const DayLogText &log, const StockGrouping &grouping)
+{
+    const OnThisThread serial{log};
+    LinesAhead ahead(LogLinesView(serial), grouping);
+    qsizetype found = 0;
+    for (const StockLines &stock : grouping.stocks) {
+        for (std::size_t k = 0; k < stock.lines.size(); ++k)
+            found += ahead.next().labels.holds(LineLabel::Price);
+    }
+    if (found < 0)
+        qFatal("no labels");
+}
+
+// Both readers over every replayed line in replay order, as the replay calls them: the
+// lines come decoded and scanned from the thread that reads them ahead.
 void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
                    const ExportSettings &settings)
 {
+    LinesAhead ahead(lines, grouping);
     LineValues values;
     QString title;
     for (const qsizetype column : grouping.array_hoga_no) {
         title = settings.chartName;
-        const std::vector<qsizetype> &stock =
-            grouping.stocks[static_cast<std::size_t>(column)].lines;
-        for (std::size_t k = 0; k < stock.size(); ++k) {
-            if (k + 2 < stock.size())
-                lines.prefetchPlace(stock[k + 2]);
-            if (k + 1 < stock.size())
-                lines.prefetch(stock[k + 1]);
-            const QStringView line = lines.line(stock[k]);
+        const std::size_t count = grouping.stocks[static_cast<std::size_t>(column)].lines.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const LinesAhead::Line &line = ahead.next();
             values.zeroLineHead();
-            ReadValueFields(line, settings.chartName, title, values, settings.format);
-            ReadRankAndSymbolFields(line, values, settings.format);
+            ReadValueFieldsAtLabels(line.text, line.labels, settings.chartName, title, values,
+                                    settings.format);
+            ReadRankAndSymbolFieldsAtLabels(line.text, line.labels, values, settings.format);
         }
     }
 }
@@ -183,8 +209,8 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
     const qint64 fileBytes = QFileInfo(path).size();
     std::vector<Row> rows;
 
-    // Reading as the tool reads a local FILE: mapped, then checked as UTF-8 and cut into
-    // lines in one pass. That pass is timed on its own below and taken off.
+    // Reading as the tool reads a local FILE: read whole, then checked as UTF-8 and cut
+    // into lines in one pass. That pass is timed on its own below and taken off.
     std::optional<LocalDayLog> local;
     const double readWhole = bestMs([&] {
         local.reset();
@@ -208,28 +234,22 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
             qFatal("line counts differ");
     });
     file.unmap(const_cast<uchar *>(mapped));
-
-    // Decoding: every line decoded once in file order.
-    const double decodeLines = bestMs([&] {
-        qsizetype units = 0;
-        for (qsizetype i = 0; i < lineCount; ++i)
-            units += log.line(i).size();
-        if (units < 0)
-            qFatal("no units");
-    });
-    rows.push_back({"read (map)", readWhole - split});
+    rows.push_back({"read", readWhole - split});
     rows.push_back({"check UTF-8 and split", split});
-    rows.push_back({"decode", decodeLines});
 
     const LogLinesView lines(log);
     ExportSettings settings;
     settings.chartName = QFileInfo(path).fileName();
     const GroupingInputs inputs = exportInputs(settings);
     std::optional<StockGrouping> grouping;
-    rows.push_back({"group", bestMs([&] {
-                        grouping.reset();
-                        grouping = GroupStocks(lines, inputs);
-                    })});
+    const double groupMs = bestMs([&] {
+        grouping.reset();
+        grouping = GroupStocks(lines, inputs);
+    });
+    rows.push_back({"group", groupMs});
+
+    rows.push_back(
+        {"decode and scan (2nd thread)", bestMs([&] { decodeAndScan(log, *grouping); })});
 
     const double readMs = bestMs([&] { readAllFields(lines, *grouping, settings); });
     rows.push_back({"read fields", readMs});
@@ -248,13 +268,22 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
         csv.finish();
     });
     std::fclose(devNull);
-    rows.push_back({"CSV write", exportMs - replayMs - rows[3].ms});
+    rows.push_back({"CSV steps (replay thread)", exportMs - replayMs - groupMs});
     rows.push_back({"in-process total", [&] {
                         double sum = 0;
                         for (const Row &row : rows)
                             sum += row.ms;
                         return sum;
                     }()});
+    // Not a stage of the export, which decodes in replay order: the same lines decoded
+    // in file order, for the decoding's own speed.
+    rows.push_back({"(decode in file order)", bestMs([&] {
+                        qsizetype units = 0;
+                        for (qsizetype i = 0; i < lineCount; ++i)
+                            units += log.line(i).size();
+                        if (units < 0)
+                            qFatal("no units");
+                    })});
     local.reset();
     grouping.reset();
 

@@ -62,7 +62,7 @@ LinesAhead::~LinesAhead()
     m_thread.join();
 }
 
-LinesAhead::Line LinesAhead::next()
+const LinesAhead::Line &LinesAhead::next()
 {
     if (m_asked >= m_order.size())
         throw std::out_of_range("no line left to replay");
@@ -74,7 +74,7 @@ LinesAhead::Line LinesAhead::next()
     return nextFromBatches();
 }
 
-LinesAhead::Line LinesAhead::nextAsked()
+const LinesAhead::Line &LinesAhead::nextAsked()
 {
     const std::size_t at = m_asked - 1;
     if (at + 2 < m_order.size())
@@ -83,10 +83,10 @@ LinesAhead::Line LinesAhead::nextAsked()
         m_lines.prefetch(m_order[at + 1]);
     const qsizetype index = m_order[at];
     const QStringView text = m_lines.line(index);
-    return Line{index, text, LabelPositions::find(text)};
+    return m_askedLine.emplace(Line{index, text, LabelPositions::find(text)});
 }
 
-LinesAhead::Line LinesAhead::nextFromBatches()
+const LinesAhead::Line &LinesAhead::nextFromBatches()
 {
     std::unique_lock lock(m_mutex);
     if (m_current) {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,22 +42,24 @@ public:
         LabelPositions labels;
     };
 
-    // The next line in replay order. Throws std::out_of_range past the last line, and
-    // rethrows what stopped the thread from reading ahead (std::bad_alloc), if anything.
-    Line next();
+    // The next line in replay order, valid until the next call. Throws std::out_of_range
+    // past the last line, and rethrows what stopped the thread from reading ahead
+    // (std::bad_alloc), if anything.
+    const Line &next();
 
 private:
     struct Batch;
 
-    Line nextAsked();
-    Line nextFromBatches();
+    const Line &nextAsked();
+    const Line &nextFromBatches();
     void run();
     std::unique_ptr<Batch> takeFreeBatch();
     void handOver(std::unique_ptr<Batch> batch);
 
-    const LogLinesView m_lines;     // a copy: it is a handful of pointers
-    std::vector<qsizetype> m_order; // every line the replay reads, in its order
-    std::size_t m_asked = 0;        // lines given out by next()
+    const LogLinesView m_lines;      // a copy: it is a handful of pointers
+    std::vector<qsizetype> m_order;  // every line the replay reads, in its order
+    std::size_t m_asked = 0;         // lines given out by next()
+    std::optional<Line> m_askedLine; // the line read when asked for, without the thread
 
     std::unique_ptr<Batch> m_current; // the batch next() gives lines from
     std::size_t m_cursor = 0;         // its next line

@@ -89,7 +89,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
             control.pumpLineHead();
-            const LinesAhead::Line line = ahead.next();
+            const LinesAhead::Line &line = ahead.next();
             replay.readAndPlot(line.text, line.labels, line.index + 1);
             control.afterLine();
         }

@@ -1,7 +1,5 @@
 #include "export/LocalDayLog.h"
 
-#include "daylog/LargeBuffer.h"
-
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +32,21 @@ public:
 
 private:
     int m_fd;
+};
+
+// A read-only mapping of a whole file, unmapped with its last owner.
+class FileMapping
+{
+public:
+    FileMapping(void *address, std::size_t size) : m_address(address), m_size(size) {}
+    ~FileMapping() { ::munmap(m_address, m_size); }
+    FileMapping(const FileMapping &) = delete;
+    FileMapping &operator=(const FileMapping &) = delete;
+    const char *data() const { return static_cast<const char *>(m_address); }
+
+private:
+    void *m_address;
+    std::size_t m_size;
 };
 
 QString systemError(int error)
@@ -115,30 +129,18 @@ LocalDayLog ReadLocalDayLog(const QString &path)
         result.log = DayLogText::fromBytes(QByteArray());
         return result;
     }
-    // Read into memory of its own on huge pages rather than mapped from the page cache:
-    // the replay reads the lines stock by stock, out of file order, and on small pages
-    // nearly every line read would cost a walk of the page tables.
     const auto size = static_cast<std::size_t>(info.st_size);
-    std::shared_ptr<LargeBuffer> buffer;
-    try {
-        buffer = std::make_shared<LargeBuffer>(size);
-    } catch (const std::bad_alloc &) {
-        return outOfMemory(info.st_size);
+    // Mapped pages come straight from the page cache: nothing is copied or zeroed.
+    void *address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+    if (address == MAP_FAILED) {
+        if (errno == ENOMEM)
+            return outOfMemory(info.st_size);
+        return unreadable(systemError(errno));
     }
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd.get(), buffer->data() + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return unreadable(systemError(errno));
-        if (n == 0)
-            break; // the file got shorter meanwhile: what it holds now
-        got += static_cast<std::size_t>(n);
-    }
-    const QByteArrayView bytes(buffer->data(), static_cast<qsizetype>(got));
+    auto mapping = std::make_shared<const FileMapping>(address, size);
+    const QByteArrayView bytes(mapping->data(), static_cast<qsizetype>(size));
     try {
-        result.log = DayLogText::fromBytes(bytes, std::move(buffer));
+        result.log = DayLogText::fromBytes(bytes, std::move(mapping));
     } catch (const std::bad_alloc &) {
         return outOfMemory(info.st_size);
     }

@@ -7,8 +7,9 @@
 
 namespace velmorant {
 
-// A day log read whole from a local file or a pipe. Anything else (a device such as
-// /dev/zero, a folder) is refused before a byte is read.
+// A day log read from a local file: mapped where it lies when it is a regular file,
+// read whole when it is a pipe. Anything else (a device such as /dev/zero, a folder)
+// is refused before a byte is read.
 struct LocalDayLog
 {
     enum class Status { Read, Unreadable, OutOfMemory };

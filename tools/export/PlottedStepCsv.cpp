@@ -49,11 +49,11 @@ void PlottedStepCsv::writeHeader()
     m_csv.endRow();
 }
 
-// Every level is a 32-bit float widened to a double: narrowing back is exact, and the
-// float's shortest round-trip text is what the log's number reads as.
-void PlottedStepCsv::floatField(double value)
+// Every level is a 32-bit float (widened to a double on the chart): the float's
+// shortest round-trip text is what the log's number reads as.
+void PlottedStepCsv::floatField(float value)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+    const auto bits = std::bit_cast<std::uint32_t>(value);
     if (bits == 0) { // the level of every flag that is off
         char *const out = m_csv.beginAsciiField(1);
         *out = '0';
@@ -62,8 +62,7 @@ void PlottedStepCsv::floatField(double value)
     }
     FloatText &entry = (*m_floatTexts)[(bits * 0x9E3779B1u) >> (32 - FloatIndexBits)];
     if (entry.length == 0 || entry.bits != bits) {
-        const auto result =
-            std::to_chars(entry.text, entry.text + sizeof entry.text, static_cast<float>(value));
+        const auto result = std::to_chars(entry.text, entry.text + sizeof entry.text, value);
         entry.bits = bits;
         entry.length = static_cast<std::uint8_t>(result.ptr - entry.text);
     }

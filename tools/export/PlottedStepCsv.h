@@ -23,7 +23,7 @@ public:
     void write(const PlottedSteps &steps);
 
 private:
-    void floatField(double value);
+    void floatField(float value);
 
     // The shortest round-trip texts of the floats written lately, by their bits: a log's
     // levels and ratios take few distinct values, and looking a text up costs less than

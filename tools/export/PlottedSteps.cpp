@@ -10,6 +10,13 @@ PlottedSteps::Text PlottedSteps::keep(QStringView text)
     return kept;
 }
 
+PlottedSteps::Text PlottedSteps::keepAgain(QStringView value, Text &last)
+{
+    if (last.size != static_cast<std::uint32_t>(value.size()) || text(last) != value)
+        last = keep(value);
+    return last;
+}
+
 void PlottedSteps::add(qsizetype stockOrder, QStringView stock, const StepChart &chart)
 {
     const StepChart::Candle *candle = chart.lastCandle();
@@ -32,14 +39,14 @@ void PlottedSteps::add(qsizetype stockOrder, QStringView stock, const StepChart 
         if (!point || point->x != stepX)
             continue;
         step.added |= std::uint32_t(1) << k;
-        step.values[k] = point->y;
+        step.values[k] = static_cast<float>(point->y);
         if (series == Series::Series14)
             mark = chart.markLabel();
     }
-    step.stock = keep(stock);
+    step.stock = keepAgain(stock, m_lastStock);
     step.candleLabel = keep(chart.candleLabel());
     step.mark = keep(mark);
-    step.title = keep(chart.titleText());
+    step.title = keepAgain(chart.title(), m_lastTitle);
 }
 
 } // namespace velmorant

@@ -27,6 +27,7 @@ public:
     {
         m_steps.clear();
         m_texts.clear();
+        m_lastStock = m_lastTitle = Text{};
     }
 
     // A text kept with the steps.
@@ -38,15 +39,20 @@ public:
 
     struct Step
     {
+        // Only the values of the series that got a point are written, and read.
+        Step() {} // NOLINT(modernize-use-equals-default): = default would zero `values`
+
         qsizetype stockOrder = 0;
         qsizetype step = 0; // the candle's index
         double open = 0;
         double high = 0;
         double low = 0;
         double close = 0;
-        // Bit k: PlottedValueSeries[k] got a point at this step, whose Y is values[k].
+        // Bit k: PlottedValueSeries[k] got a point at this step, whose Y is values[k]:
+        // a level, a float widened for the chart, kept as the float it is (the CSV
+        // writes the float's text).
         std::uint32_t added = 0;
-        std::array<double, PlottedValueSeries.size()> values{};
+        std::array<float, PlottedValueSeries.size()> values;
         Text stock;
         Text candleLabel;
         Text mark; // the Series14 point's label, empty without one
@@ -62,9 +68,14 @@ public:
 
 private:
     Text keep(QStringView text);
+    // The same for a text that seldom changes from step to step: kept once while it
+    // stays the same.
+    Text keepAgain(QStringView value, Text &last);
 
     std::vector<Step> m_steps;
     std::u16string m_texts;
+    Text m_lastStock;
+    Text m_lastTitle;
 };
 
 } // namespace velmorant

@@ -54,6 +54,8 @@ public:
         const std::size_t at = row(series);
         return m_counts[at] > 0 ? &m_last[at] : nullptr;
     }
+    // The title text, without a copy.
+    const QString &title() const { return m_title; }
     // The label of Series14's last point.
     QStringView markLabel() const { return m_mark; }
 
