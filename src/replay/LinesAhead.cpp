@@ -106,6 +106,8 @@ const LinesAhead::Line &LinesAhead::nextFromBatches()
 std::unique_ptr<LinesAhead::Batch> LinesAhead::takeFreeBatch()
 {
     std::unique_lock lock(m_mutex);
+    if (m_stopping)
+        return nullptr;
     if (m_free.empty() && m_made < Batches) {
         ++m_made;
         lock.unlock();
