@@ -1,11 +1,12 @@
 // The headless export of a 1M-line day log, stage by stage, for a CP949 and a UTF-8 log:
 //   export_stages_bench VELMORANT_EXPORT VELMORANT_GENLOG [BEFORE_EXPORT] [LINES]
-// Prints for each log a table of the stages (read, UTF-8 check and split, group, decode
-// and scan in replay order, read fields, plot, the CSV steps) and of the whole export as
-// a process, each as ms, MB/s of the file and ns per line. The stages are timed in this
-// process, in CPU time of the thread that runs them: the decoding and scanning, which
-// the export runs on a second thread beside the reading of the fields, is timed here on
-// its own, and the CSV rows are made on a thread of their own (not timed). The whole
+// Prints for each log a table of the stages (read, UTF-8 check and split, group, reading
+// ahead in replay order, read fields, plot, the CSV steps) and of the whole export as a
+// process, each as ms, MB/s of the file and ns per line. The stages are timed in this
+// process, in CPU time of the thread that runs them: the reading ahead (decoding,
+// finding the labels, the rank and symbol fields), which the export runs on a second
+// thread beside the replay, is timed here on its own, and the CSV rows are made on a
+// thread of their own (not timed). The whole
 // export as a process is timed in wall time and in CPU time (user and system). With
 // BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
 // side by side, turn about, and their outputs are compared byte for byte. Every figure
@@ -121,11 +122,12 @@ struct OnThisThread
     void prefetchPlace(qsizetype index) const { log.prefetchPlace(index); }
 };
 
-// Every replayed line decoded and scanned for its labels, in replay order.
-void decodeAndScan(const DayLogText &log, const StockGrouping &grouping)
+// Every replayed line decoded, scanned for its labels and read for its rank and symbol
+// fields, in replay order.
+void readAhead(const DayLogText &log, const StockGrouping &grouping, const ExportSettings &settings)
 {
     const OnThisThread serial{log};
-    LinesAhead ahead(LogLinesView(serial), grouping);
+    LinesAhead ahead(LogLinesView(serial), grouping, settings.format);
     qsizetype found = 0;
     for (const StockLines &stock : grouping.stocks) {
         for (std::size_t k = 0; k < stock.lines.size(); ++k)
@@ -135,12 +137,13 @@ void decodeAndScan(const DayLogText &log, const StockGrouping &grouping)
         qFatal("no labels");
 }
 
-// Both readers over every replayed line in replay order, as the replay calls them: the
-// lines come decoded and scanned from the thread that reads them ahead.
+// The value fields of every replayed line in replay order, and the rank and symbol fields
+// put in, as the replay does: the lines come decoded, scanned and read for their rank
+// and symbol fields from the thread that reads them ahead.
 void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
                    const ExportSettings &settings)
 {
-    LinesAhead ahead(lines, grouping);
+    LinesAhead ahead(lines, grouping, settings.format);
     LineValues values;
     QString title;
     for (const qsizetype column : grouping.array_hoga_no) {
@@ -151,7 +154,7 @@ void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
             values.zeroLineHead();
             ReadValueFieldsAtLabels(line.text, line.labels, settings.chartName, title, values,
                                     settings.format);
-            ReadRankAndSymbolFieldsAtLabels(line.text, line.labels, values, settings.format);
+            line.rankAndSymbols.applyTo(values);
         }
     }
 }
@@ -249,7 +252,7 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
     rows.push_back({"group", groupMs});
 
     rows.push_back(
-        {"decode and scan (2nd thread)", bestMs([&] { decodeAndScan(log, *grouping); })});
+        {"read ahead (2nd thread)", bestMs([&] { readAhead(log, *grouping, settings); })});
 
     const double readMs = bestMs([&] { readAllFields(lines, *grouping, settings); });
     rows.push_back({"read fields", readMs});

@@ -18,9 +18,8 @@ void LineValues::zeroValueFields()
 
 void LineValues::zeroRankAndSymbolFields()
 {
-    baehap = silhap = HoSRatio = HoGetRatio = amtRatio = 0;
-    Ang5 = Ang3 = Ang1 = Ang6 = Ang9 = 0;
-    Ang2 = Ang10 = Ang11 = Ang7 = 0;
+    for (std::size_t k = 0; k < RankAndSymbolLevelCount; ++k)
+        this->*RankAndSymbolNumbers[k] = 0;
     if (!simboljang.isEmpty())
         simboljang.resize(0);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
 namespace velmorant {
 
@@ -56,8 +57,19 @@ struct LineValues
     // field, with ja1 and da1. The time texts are kept.
     void zeroValueFields();
     // What the rank and symbol reader clears before it reads a line: the fourteen
-    // flag levels and simboljang (whose buffer is kept for the next line).
+    // flag levels (the first of RankAndSymbolNumbers) and simboljang (whose buffer is kept for the
+    // next line).
     void zeroRankAndSymbolFields();
 };
+
+// Every number the rank and symbol reader may write: first the fourteen flag levels,
+// which it sets on every line it reads, then ja1 and da1, which it writes only for a
+// line that holds their labels.
+inline constexpr std::array RankAndSymbolNumbers{
+    &LineValues::baehap,   &LineValues::silhap, &LineValues::HoSRatio, &LineValues::HoGetRatio,
+    &LineValues::amtRatio, &LineValues::Ang5,   &LineValues::Ang3,     &LineValues::Ang1,
+    &LineValues::Ang6,     &LineValues::Ang9,   &LineValues::Ang2,     &LineValues::Ang10,
+    &LineValues::Ang11,    &LineValues::Ang7,   &LineValues::ja1,      &LineValues::da1};
+inline constexpr std::size_t RankAndSymbolLevelCount = 14;
 
 } // namespace velmorant

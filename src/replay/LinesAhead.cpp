@@ -35,7 +35,9 @@ struct LinesAhead::Batch
     }
 };
 
-LinesAhead::LinesAhead(const LogLinesView &lines, const StockGrouping &grouping) : m_lines(lines)
+LinesAhead::LinesAhead(const LogLinesView &lines, const StockGrouping &grouping,
+                       const NumberFormat &format)
+    : m_lines(lines), m_format(format)
 {
     std::size_t total = 0;
     for (const StockLines &stock : grouping.stocks)
@@ -83,7 +85,9 @@ const LinesAhead::Line &LinesAhead::nextAsked()
         m_lines.prefetch(m_order[at + 1]);
     const qsizetype index = m_order[at];
     const QStringView text = m_lines.line(index);
-    return m_askedLine.emplace(Line{index, text, LabelPositions::find(text)});
+    Line &line = m_askedLine.emplace(Line{index, text, LabelPositions::find(text), {}});
+    line.rankAndSymbols.read(line.text, line.labels, m_format);
+    return line;
 }
 
 const LinesAhead::Line &LinesAhead::nextFromBatches()
@@ -162,7 +166,9 @@ void LinesAhead::run()
             char16_t *const begin = batch->units.get() + batch->used;
             char16_t *const end = m_lines.decodeLineInto(index, begin);
             const QStringView text(begin, end - begin);
-            batch->lines.push_back(Line{index, text, LabelPositions::find(text)});
+            Line &line =
+                batch->lines.emplace_back(Line{index, text, LabelPositions::find(text), {}});
+            line.rankAndSymbols.read(text, line.labels, m_format);
             batch->used += static_cast<std::size_t>(end - begin);
         }
         if (batch && !batch->lines.empty())

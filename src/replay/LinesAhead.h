@@ -1,6 +1,8 @@
 #pragma once
 
 #include "logrecords/LabelScan.h"
+#include "logrecords/NumberFormat.h"
+#include "logrecords/RankAndSymbolFields.h"
 #include "replay/LogLinesView.h"
 #include "replay/StockGrouping.h"
 
@@ -29,7 +31,8 @@ namespace velmorant {
 class LinesAhead
 {
 public:
-    LinesAhead(const LogLinesView &lines, const StockGrouping &grouping);
+    LinesAhead(const LogLinesView &lines, const StockGrouping &grouping,
+               const NumberFormat &format);
     // Stops the thread, wherever it is.
     ~LinesAhead();
     LinesAhead(const LinesAhead &) = delete;
@@ -40,6 +43,8 @@ public:
         qsizetype index = 0; // 0-based, into the log
         QStringView text;    // valid until the next call of next()
         LabelPositions labels;
+        // Read ahead too, as they depend on the line alone.
+        RankAndSymbolFields rankAndSymbols;
     };
 
     // The next line in replay order, valid until the next call. Throws std::out_of_range
@@ -56,7 +61,8 @@ private:
     std::unique_ptr<Batch> takeFreeBatch();
     void handOver(std::unique_ptr<Batch> batch);
 
-    const LogLinesView m_lines;      // a copy: it is a handful of pointers
+    const LogLinesView m_lines; // a copy: it is a handful of pointers
+    const NumberFormat m_format;
     std::vector<qsizetype> m_order;  // every line the replay reads, in its order
     std::size_t m_asked = 0;         // lines given out by next()
     std::optional<Line> m_askedLine; // the line read when asked for, without the thread

@@ -35,17 +35,19 @@ public:
 
     // One row's reading and plotting, after its head. `lineNumber` names the line
     // in errors (0 for an empty row, which cannot fail).
-    void readAndPlot(QStringView text, const LabelPositions &found, qsizetype lineNumber)
+    void readAndPlot(QStringView text, const LabelPositions &found,
+                     const RankAndSymbolFields &rankAndSymbols, qsizetype lineNumber)
     {
         m_values.zeroLineHead();
         try {
-            // Both readers read the labels that one scan of the line found.
+            // Both readers read the labels that one scan of the line found; the rank and
+            // symbol fields, which depend on the line alone, were read with the scan.
             const QString before = m_title;
             ReadValueFieldsAtLabels(text, found, m_control.selectedFileName(), m_title, m_values,
                                     m_format);
             if (m_title != before)
                 m_chart.setTitleText(m_title);
-            ReadRankAndSymbolFieldsAtLabels(text, found, m_values, m_format);
+            rankAndSymbols.applyTo(m_values);
             PlotLine(m_values, m_chart, m_format);
         } catch (const RecordError &error) {
             throw ReplayError(lineNumber, error.reason());
@@ -66,7 +68,10 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
                         ReplayControl &control, const NumberFormat &format)
 {
     StockReplay replay(chart, control, format);
-    LinesAhead ahead(lines, grouping);
+    LinesAhead ahead(lines, grouping, format);
+    const LabelPositions emptyRowLabels = LabelPositions::find(QStringView());
+    RankAndSymbolFields emptyRow;
+    emptyRow.read(QStringView(), emptyRowLabels, format);
     chart.setEnabled(true);
     replay.setTitle(QString());
     chart.setTitleVisible(true);
@@ -90,7 +95,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
                 return ReplayOutcome::Stopped;
             control.pumpLineHead();
             const LinesAhead::Line &line = ahead.next();
-            replay.readAndPlot(line.text, line.labels, line.index + 1);
+            replay.readAndPlot(line.text, line.labels, line.rankAndSymbols, line.index + 1);
             control.afterLine();
         }
 
@@ -101,7 +106,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
             control.pumpLineHead();
-            replay.readAndPlot(QStringView(), LabelPositions::find(QStringView()), 0);
+            replay.readAndPlot(QStringView(), emptyRowLabels, emptyRow, 0);
             control.afterLine();
             if (emptyRows > 1 && control.stopRequested())
                 return ReplayOutcome::Stopped;

@@ -1,10 +1,12 @@
 // The one-pass readers against the straight label-by-label rules: on generated logs, on
 // the fuzzer's seed lines and on lines whose labels overlap, repeat, touch or run off
-// the end, both must give the same values, the same title and the same error.
+// the end, both must give the same values, the same title and the same error. So must
+// the rank and symbol fields read apart from the run's values and put in afterwards.
 #include "ReaderTestLines.h"
 #include "genlog/DayLogGenerator.h"
 #include "logrecords/LabelScan.h"
 #include "logrecords/LineReaders.h"
+#include "logrecords/RankAndSymbolFields.h"
 #include "logrecords/RecordErrors.h"
 #include "logrecords/StraightReaders.h"
 
@@ -60,19 +62,33 @@ QString describe(const LineValues &v)
     return text;
 }
 
-// Reads the lines in order with both, carrying the values and the title from line to
-// line as the replay does, and expects the same outcome after every line.
+// The rank and symbol fields read on their own, as the replay reads them ahead, then put
+// into the run's values.
+void readRanksApart(QStringView line, LineValues &values, const NumberFormat &format)
+{
+    RankAndSymbolFields fields;
+    fields.read(line, LabelPositions::find(line), format);
+    fields.applyTo(values);
+}
+
+// Reads the lines in order with each way, carrying the values and the title from line
+// to line as the replay does, and expects the same outcome after every line.
 void expectSameReading(const QStringList &lines, const NumberFormat &format = {})
 {
     Outcome fast{{}, u"day.log"_s, {}};
     Outcome straightOutcome = fast;
+    Outcome apart = fast;
     for (const QString &line : lines) {
         fast = readWith(&ReadValueFields, &ReadRankAndSymbolFields, line, fast, format);
         straightOutcome = readWith(&straight::ReadValueFields, &straight::ReadRankAndSymbolFields,
                                    line, straightOutcome, format);
-        ASSERT_EQ(fast.error, straightOutcome.error) << line.toStdString();
-        ASSERT_EQ(fast.title, straightOutcome.title) << line.toStdString();
-        ASSERT_EQ(describe(fast.values), describe(straightOutcome.values)) << line.toStdString();
+        apart = readWith(&ReadValueFields, &readRanksApart, line, apart, format);
+        for (const Outcome *other : {&straightOutcome, &apart}) {
+            ASSERT_EQ(fast.error, other->error) << line.toStdString();
+            ASSERT_EQ(fast.title, other->title) << line.toStdString();
+            ASSERT_EQ(describe(fast.values), describe(other->values))
+                << (other == &apart ? "read apart: " : "straight: ") << line.toStdString();
+        }
     }
 }
 

@@ -111,7 +111,7 @@ TEST_P(LinesAheadCases, GivesEveryLineInReplayOrderWithItsLabels)
     ASSERT_EQ(view.decodesConcurrently(), param.concurrent);
 
     const StockGrouping grouping = interleavedGrouping(param.lines);
-    LinesAhead ahead(view, grouping);
+    LinesAhead ahead(view, grouping, NumberFormat{});
     for (const qsizetype expected : replayOrder(grouping)) {
         const LinesAhead::Line line = ahead.next();
         ASSERT_EQ(line.index, expected);
@@ -144,7 +144,7 @@ TEST(LinesAhead, StopsWhereverTheReplayLeavesIt)
     const ConcurrentTestLog log{texts};
     const StockGrouping grouping = interleavedGrouping(texts.size());
     for (const int taken : {0, 1, 3000}) {
-        LinesAhead ahead{LogLinesView(log), grouping};
+        LinesAhead ahead{LogLinesView(log), grouping, NumberFormat{}};
         for (int i = 0; i < taken; ++i)
             ASSERT_FALSE(ahead.next().text.isEmpty());
     }
