@@ -3,10 +3,11 @@
 // Prints for each log a table of the stages (read, UTF-8 check and split, group, reading
 // ahead in replay order, read fields, plot, the CSV steps) and of the whole export as a
 // process, each as ms, MB/s of the file and ns per line. The stages are timed in this
-// process, in CPU time of the thread that runs them: the reading ahead (decoding,
-// finding the labels, the rank and symbol fields), which the export runs on a second
-// thread beside the replay, is timed here on its own, and the CSV rows are made on a
-// thread of their own (not timed). The whole
+// process, in CPU time of the thread that runs them: the reading ahead (decoding and
+// finding the labels), which the export runs on a second thread beside the replay, is
+// timed here on its own; that thread also reads the rank and symbol fields when it has
+// time to spare, which moves their share between it and "read fields"; and the CSV rows
+// are made on a thread of their own (not timed). The whole
 // export as a process is timed in wall time and in CPU time (user and system). With
 // BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
 // side by side, turn about, and their outputs are compared byte for byte. Every figure
@@ -122,8 +123,7 @@ struct OnThisThread
     void prefetchPlace(qsizetype index) const { log.prefetchPlace(index); }
 };
 
-// Every replayed line decoded, scanned for its labels and read for its rank and symbol
-// fields, in replay order.
+// Every replayed line decoded and scanned for its labels, in replay order.
 void readAhead(const DayLogText &log, const StockGrouping &grouping, const ExportSettings &settings)
 {
     const OnThisThread serial{log};
@@ -137,9 +137,9 @@ void readAhead(const DayLogText &log, const StockGrouping &grouping, const Expor
         qFatal("no labels");
 }
 
-// The value fields of every replayed line in replay order, and the rank and symbol fields
-// put in, as the replay does: the lines come decoded, scanned and read for their rank
-// and symbol fields from the thread that reads them ahead.
+// Both readers' fields of every replayed line in replay order, as the replay takes them:
+// the lines come decoded and scanned from the thread that reads them ahead, with their
+// rank and symbol fields read too when that thread had time to spare.
 void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
                    const ExportSettings &settings)
 {
@@ -154,7 +154,10 @@ void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
             values.zeroLineHead();
             ReadValueFieldsAtLabels(line.text, line.labels, settings.chartName, title, values,
                                     settings.format);
-            line.rankAndSymbols.applyTo(values);
+            if (line.rankAndSymbolsRead)
+                line.rankAndSymbols.applyTo(values);
+            else
+                ReadRankAndSymbolFieldsAtLabels(line.text, line.labels, values, settings.format);
         }
     }
 }

@@ -85,9 +85,7 @@ const LinesAhead::Line &LinesAhead::nextAsked()
         m_lines.prefetch(m_order[at + 1]);
     const qsizetype index = m_order[at];
     const QStringView text = m_lines.line(index);
-    Line &line = m_askedLine.emplace(Line{index, text, LabelPositions::find(text), {}});
-    line.rankAndSymbols.read(line.text, line.labels, m_format);
-    return line;
+    return m_askedLine.emplace(Line{index, text, LabelPositions::find(text), false, {}});
 }
 
 const LinesAhead::Line &LinesAhead::nextFromBatches()
@@ -129,19 +127,23 @@ std::unique_ptr<LinesAhead::Batch> LinesAhead::takeFreeBatch()
     return batch;
 }
 
-void LinesAhead::handOver(std::unique_ptr<Batch> batch)
+std::size_t LinesAhead::handOver(std::unique_ptr<Batch> batch)
 {
+    std::size_t waiting = 0;
     {
         std::lock_guard lock(m_mutex);
         m_full.push_back(std::move(batch));
+        waiting = m_full.size();
     }
     m_changed.notify_all();
+    return waiting;
 }
 
 void LinesAhead::run()
 {
     try {
         std::unique_ptr<Batch> batch = takeFreeBatch();
+        bool readRanks = false; // the replay waits for the first batch
         const std::size_t count = m_order.size();
         for (std::size_t at = 0; at < count && batch; ++at) {
             if (at + PlaceAhead < count)
@@ -152,7 +154,9 @@ void LinesAhead::run()
             const std::size_t room = m_lines.lineRoom(index);
             if (batch->lines.size() == BatchLines || batch->capacity - batch->used < room) {
                 if (!batch->lines.empty()) {
-                    handOver(std::move(batch));
+                    // The rank and symbol fields are read here only while the replay has
+                    // lines to go on with: the work goes to whichever side has time.
+                    readRanks = handOver(std::move(batch)) >= 2;
                     batch = takeFreeBatch();
                     if (!batch)
                         return; // stopping
@@ -166,9 +170,10 @@ void LinesAhead::run()
             char16_t *const begin = batch->units.get() + batch->used;
             char16_t *const end = m_lines.decodeLineInto(index, begin);
             const QStringView text(begin, end - begin);
-            Line &line =
-                batch->lines.emplace_back(Line{index, text, LabelPositions::find(text), {}});
-            line.rankAndSymbols.read(text, line.labels, m_format);
+            Line &line = batch->lines.emplace_back(
+                Line{index, text, LabelPositions::find(text), readRanks, {}});
+            if (readRanks)
+                line.rankAndSymbols.read(text, line.labels, m_format);
             batch->used += static_cast<std::size_t>(end - begin);
         }
         if (batch && !batch->lines.empty())

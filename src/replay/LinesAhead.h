@@ -43,7 +43,9 @@ public:
         qsizetype index = 0; // 0-based, into the log
         QStringView text;    // valid until the next call of next()
         LabelPositions labels;
-        // Read ahead too, as they depend on the line alone.
+        // Read ahead too when the thread has time to spare, as they depend on the line
+        // alone; else left for the replay to read in the line's turn.
+        bool rankAndSymbolsRead = false;
         RankAndSymbolFields rankAndSymbols;
     };
 
@@ -59,7 +61,8 @@ private:
     const Line &nextFromBatches();
     void run();
     std::unique_ptr<Batch> takeFreeBatch();
-    void handOver(std::unique_ptr<Batch> batch);
+    // Returns how many batches wait for the replay now.
+    std::size_t handOver(std::unique_ptr<Batch> batch);
 
     const LogLinesView m_lines; // a copy: it is a handful of pointers
     const NumberFormat m_format;

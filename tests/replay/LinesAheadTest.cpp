@@ -2,6 +2,7 @@
 
 #include "TestLog.h"
 #include "daylog/DayLogText.h"
+#include "logrecords/LineReaders.h"
 #include "replay/RecordingChart.h"
 #include "replay/ReplayError.h"
 #include "replay/ReplayRunner.h"
@@ -112,6 +113,7 @@ TEST_P(LinesAheadCases, GivesEveryLineInReplayOrderWithItsLabels)
 
     const StockGrouping grouping = interleavedGrouping(param.lines);
     LinesAhead ahead(view, grouping, NumberFormat{});
+    qsizetype readAhead = 0; // lines whose rank and symbol fields came read
     for (const qsizetype expected : replayOrder(grouping)) {
         const LinesAhead::Line line = ahead.next();
         ASSERT_EQ(line.index, expected);
@@ -122,8 +124,21 @@ TEST_P(LinesAheadCases, GivesEveryLineInReplayOrderWithItsLabels)
                 << expected << " label " << label;
         }
         EXPECT_EQ(line.labels.window(LineLabel::Price, 5), found.window(LineLabel::Price, 5));
+        if (line.rankAndSymbolsRead) {
+            ++readAhead;
+            LineValues inPlace;
+            LineValues applied;
+            ReadRankAndSymbolFieldsAtLabels(texts[expected], found, inPlace, NumberFormat{});
+            line.rankAndSymbols.applyTo(applied);
+            ASSERT_EQ(applied.simboljang, inPlace.simboljang) << expected;
+            for (const auto field : RankAndSymbolNumbers)
+                ASSERT_EQ(applied.*field, inPlace.*field) << expected;
+        }
     }
     EXPECT_THROW(ahead.next(), std::out_of_range);
+    if (!view.decodesConcurrently()) {
+        EXPECT_EQ(readAhead, 0) << "read when asked for, nothing is read ahead";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
