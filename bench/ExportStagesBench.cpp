@@ -1,13 +1,12 @@
 // The headless export of a 1M-line day log, stage by stage, for a CP949 and a UTF-8 log:
 //   export_stages_bench VELMORANT_EXPORT VELMORANT_GENLOG [BEFORE_EXPORT] [LINES]
 // Prints for each log a table of the stages (read, UTF-8 check and split, group, reading
-// ahead in replay order, read fields, plot, the CSV steps) and of the whole export as a
-// process, each as ms, MB/s of the file and ns per line. The stages are timed in this
-// process, in CPU time of the thread that runs them: the reading ahead (decoding and
-// finding the labels), which the export runs on a second thread beside the replay, is
-// timed here on its own; that thread also reads the rank and symbol fields when it has
-// time to spare, which moves their share between it and "read fields"; and the CSV rows
-// are made on a thread of their own (not timed). The whole
+// ahead in replay order, read fields, read fields and plot, the CSV steps) and of the whole export
+// as a process, each as ms, MB/s of the file and ns per line. The stages are timed in this process,
+// in CPU time of the thread that runs them: the reading ahead (decoding and finding the labels),
+// which the export runs on a second thread beside the replay, is timed here on its own; that thread
+// also reads the rank and symbol fields when it has time to spare, which moves their share between
+// it and "read fields"; and the CSV rows are made on a thread of their own (not timed). The whole
 // export as a process is timed in wall time and in CPU time (user and system). With
 // BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
 // side by side, turn about, and their outputs are compared byte for byte. Every figure
@@ -70,15 +69,16 @@ struct Row
 {
     const char *stage;
     double ms;
+    bool inTotal = true; // false for a row that a later one includes, or no stage
 };
 
 void printTable(const char *title, qint64 fileBytes, qsizetype lines, const std::vector<Row> &rows)
 {
     std::printf("\n%s: %.1f MB, %lld lines\n", title, static_cast<double>(fileBytes) / 1e6,
                 static_cast<long long>(lines));
-    std::printf("  %-28s %10s %10s %10s\n", "stage", "ms", "MB/s", "ns/line");
+    std::printf("  %-34s %10s %10s %10s\n", "stage", "ms", "MB/s", "ns/line");
     for (const Row &row : rows) {
-        std::printf("  %-28s %10.1f %10.1f %10.1f\n", row.stage, row.ms,
+        std::printf("  %-34s %10.1f %10.1f %10.1f\n", row.stage, row.ms,
                     static_cast<double>(fileBytes) / 1e3 / row.ms,
                     row.ms * 1e6 / static_cast<double>(lines));
     }
@@ -258,14 +258,16 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
         {"read ahead (2nd thread)", bestMs([&] { readAhead(log, *grouping, settings); })});
 
     const double readMs = bestMs([&] { readAllFields(lines, *grouping, settings); });
-    rows.push_back({"read fields", readMs});
+    rows.push_back({"read fields", readMs, false});
 
     const double replayMs = bestMs([&] {
         RecordingChart chart(RecordingChart::Retention::LastPointOnly);
         QuietControl control(settings.chartName);
         RunReplay(lines, *grouping, chart, control, settings.format);
     });
-    rows.push_back({"plot (recording)", replayMs - readMs});
+    // Not the difference from the row above: which thread reads the rank and symbol
+    // fields changes from run to run, as each has time.
+    rows.push_back({"read fields and plot (recording)", replayMs});
 
     std::FILE *devNull = std::fopen("/dev/null", "wb");
     const double exportMs = bestMs([&] {
@@ -275,12 +277,14 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
     });
     std::fclose(devNull);
     rows.push_back({"CSV steps (replay thread)", exportMs - replayMs - groupMs});
-    rows.push_back({"in-process total", [&] {
+    rows.push_back({"in-process total",
+                    [&] {
                         double sum = 0;
                         for (const Row &row : rows)
-                            sum += row.ms;
+                            sum += row.inTotal ? row.ms : 0;
                         return sum;
-                    }()});
+                    }(),
+                    false});
     // Not a stage of the export, which decodes in replay order: the same lines decoded
     // in file order, for the decoding's own speed.
     rows.push_back({"(decode in file order)", bestMs([&] {
@@ -289,7 +293,8 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
                             units += log.line(i).size();
                         if (units < 0)
                             qFatal("no units");
-                    })});
+                    }),
+                    false});
     local.reset();
     grouping.reset();
 
