@@ -44,6 +44,9 @@ using namespace velmorant;
 namespace {
 
 constexpr int Repeats = 3;
+// The whole export of either build, turn about: more runs, as a run of a process that
+// takes both cores is the one that suffers most when the host is busy for a moment.
+constexpr int ProcessRepeats = 5;
 
 double threadCpuMs()
 {
@@ -306,7 +309,7 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
         best.ms = std::min(best.ms, run.ms);
         best.cpuMs = std::min(best.cpuMs, run.cpuMs);
     };
-    for (int i = 0; i < Repeats; ++i) {
+    for (int i = 0; i < ProcessRepeats; ++i) {
         if (!before.isEmpty())
             keepBest(beforeBest, runExport(before, path, u"/dev/null"_s));
         keepBest(after, runExport(tool, path, u"/dev/null"_s));
