@@ -57,8 +57,8 @@ struct LineValues
     // field, with ja1 and da1. The time texts are kept.
     void zeroValueFields();
     // What the rank and symbol reader clears before it reads a line: the fourteen
-    // flag levels (the first of RankAndSymbolNumbers) and simboljang (whose buffer is kept for the
-    // next line).
+    // flag levels (the first of RankAndSymbolNumbers) and simboljang (whose buffer is
+    // kept for the next line).
     void zeroRankAndSymbolFields();
 };
 
@@ -71,5 +71,6 @@ inline constexpr std::array RankAndSymbolNumbers{
     &LineValues::Ang6,     &LineValues::Ang9,   &LineValues::Ang2,     &LineValues::Ang10,
     &LineValues::Ang11,    &LineValues::Ang7,   &LineValues::ja1,      &LineValues::da1};
 inline constexpr std::size_t RankAndSymbolLevelCount = 14;
+static_assert(RankAndSymbolNumbers.size() == RankAndSymbolLevelCount + 2, "the levels, ja1, da1");
 
 } // namespace velmorant

@@ -48,8 +48,9 @@ void RankAndSymbolFields::applyTo(LineValues &values) const
     }
     // In place: the run's buffer is kept, as the reader keeps it.
     values.simboljang.resize(m_symbols.size());
-    std::copy(m_symbols.begin(), m_symbols.end(),
-              reinterpret_cast<char16_t *>(values.simboljang.data()));
+    if (!m_symbols.isEmpty()) // data() of an empty text would make it a buffer
+        std::copy(m_symbols.begin(), m_symbols.end(),
+                  reinterpret_cast<char16_t *>(values.simboljang.data()));
     if (m_error)
         std::rethrow_exception(m_error);
 }
