@@ -1,6 +1,8 @@
 // GoogleTest entry point with a Qt application object.
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 #ifdef VELMORANT_GTEST_GUI
 #include <QApplication>
@@ -10,6 +12,32 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+
+// Every test has a cache folder of its own ($XDG_CACHE_HOME, inherited by the programs it
+// starts): no test finds day logs another one left, and none touches the user's cache.
+class CacheFolderPerTest : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        m_folder.emplace();
+        if (!m_folder->isValid())
+            std::abort();
+        qputenv("XDG_CACHE_HOME", m_folder->path().toUtf8());
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        qunsetenv("XDG_CACHE_HOME");
+        m_folder.reset();
+    }
+
+private:
+    std::optional<QTemporaryDir> m_folder;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // gtest_discover_tests runs the binary at build time without the test's
@@ -18,5 +46,6 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CacheFolderPerTest);
     return RUN_ALL_TESTS();
 }

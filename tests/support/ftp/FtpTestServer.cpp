@@ -90,7 +90,8 @@ void FtpTestServer::start()
     } else {
         arguments << u"--root"_s << rootPath() << u"--user"_s << m_options.user << u"--password"_s
                   << m_options.password << u"--command-log"_s << m_dir->path() + u"/commands.log"_s
-                  << u"--listing-order"_s << m_dir->path() + u"/listing-order"_s;
+                  << u"--listing-order"_s << m_dir->path() + u"/listing-order"_s << u"--sent-log"_s
+                  << m_dir->path() + u"/sent.log"_s;
         if (m_options.stallAfterBytes >= 0)
             arguments << u"--stall-after"_s << QString::number(m_options.stallAfterBytes);
         if (m_options.leakyAuth)
@@ -117,6 +118,10 @@ void FtpTestServer::start()
             arguments << u"--nlst-dots"_s;
         if (m_options.endlessFetch)
             arguments << u"--endless-retr"_s;
+        if (m_options.noMdtm)
+            arguments << u"--no-mdtm"_s;
+        if (m_options.noRest)
+            arguments << u"--no-rest"_s;
         if (m_options.dripIntervalMs > 0)
             arguments << u"--drip"_s << QString::number(m_options.dripIntervalMs);
         if (m_options.throttleBytesPerSecond > 0)
@@ -183,6 +188,21 @@ void FtpTestServer::writeLogNamedBy(const QByteArray &rawName, const QByteArray 
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+void FtpTestServer::appendLog(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(logFolderPath() + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot append to " + name.toStdString());
+}
+
+void FtpTestServer::setLogModified(const QString &name, const QDateTime &time) const
+{
+    QFile file(logFolderPath() + u'/' + name);
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(time, QFileDevice::FileModificationTime))
+        throw std::runtime_error("cannot set the time of " + name.toStdString());
+}
+
 void FtpTestServer::setListingOrder(const QStringList &names) const
 {
     writeFile(m_dir->path() + u"/listing-order"_s, names.join(u'\n').toUtf8() + '\n');
@@ -203,6 +223,20 @@ QStringList FtpTestServer::commands() const
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     return lines;
+}
+
+qint64 FtpTestServer::bytesSent() const
+{
+    QFile file(m_dir->path() + u"/sent.log"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 total = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype blank = line.lastIndexOf(' ');
+        if (blank >= 0)
+            total += line.sliced(blank + 1).toLongLong();
+    }
+    return total;
 }
 
 QStringList withPrefix(const QStringList &commands, const QString &prefix)

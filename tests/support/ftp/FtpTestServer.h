@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
         bool endlessListing = false;    // NLST sends names without end
         bool listingWithDots = false;   // NLST sends "." and ".." first
         bool endlessFetch = false;      // RETR sends bytes without end
+        bool noMdtm = false;            // MDTM is not implemented (502)
+        bool noRest = false;            // REST is not implemented (502)
     };
 
     FtpTestServer();
@@ -61,11 +64,18 @@ public:
     // The same for a name given as its bytes (CP949, say), which the server lists and
     // serves as they are.
     void writeLogNamedBy(const QByteArray &rawName, const QByteArray &bytes) const;
+    // Adds bytes to the end of a file of the log folder, as the engine writes on.
+    void appendLog(const QString &name, const QByteArray &bytes) const;
+    // Sets a file's modification time, which MDTM reports (to the second).
+    void setLogModified(const QString &name, const QDateTime &time) const;
     // NLST lists these names in this order first (the rest sorted).
     void setListingOrder(const QStringList &names) const;
     void setListingOrder(const QList<QByteArray> &rawNames) const;
     // Every command received so far, one per entry ("RETR a.log"; PASS masked).
     QStringList commands() const;
+    // The bytes sent over data connections (file transfers and listings) so far, each
+    // transfer counted once it has ended.
+    qint64 bytesSent() const;
     // Kills the server now; connections to it are reset.
     void stop();
     // Freezes the server process (SIGSTOP): connections stay open, nothing answers.

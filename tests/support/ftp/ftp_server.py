@@ -36,6 +36,10 @@ Test hooks of the ftp mode:
   --endless-nlst        NLST sends names without end.
   --nlst-dots           NLST sends "." and ".." first, as some servers do.
   --endless-retr        RETR sends bytes without end.
+  --no-mdtm             MDTM is answered "502 Command not implemented.".
+  --no-rest             REST is answered "502 Command not implemented.".
+  --sent-log FILE       every data transfer appends "COMMAND BYTES" (the bytes it
+                        sent) to this file before its closing reply is sent.
 """
 
 import argparse
@@ -73,6 +77,9 @@ def parse_arguments():
     parser.add_argument("--endless-nlst", action="store_true")
     parser.add_argument("--nlst-dots", action="store_true")
     parser.add_argument("--endless-retr", action="store_true")
+    parser.add_argument("--no-mdtm", action="store_true")
+    parser.add_argument("--no-rest", action="store_true")
+    parser.add_argument("--sent-log")
     return parser.parse_args()
 
 
@@ -202,6 +209,19 @@ def make_dropping_dtp(limit):
     return DroppingDTPHandler
 
 
+def make_counting_dtp(base, log_path):
+    class CountingDTPHandler(base):
+        def close(self):
+            # Before the base class answers 226 or 426: a client that has the answer finds
+            # the count written.
+            if not self._closed:
+                with open(log_path, "a", encoding="utf-8") as log:
+                    log.write("%s %d\n" % (self.cmd or "-", self.tot_bytes_sent))
+            super().close()
+
+    return CountingDTPHandler
+
+
 def endless(piece):
     while True:
         yield piece
@@ -243,6 +263,18 @@ def make_handler(args):
                 with open(path, "ab") as grown:
                     grown.write(b"g" * args.grow_on_size)
             return result
+
+        def ftp_MDTM(self, path):
+            if args.no_mdtm:
+                self.respond("502 Command not implemented.")
+                return None
+            return super().ftp_MDTM(path)
+
+        def ftp_REST(self, line):
+            if args.no_rest:
+                self.respond("502 Command not implemented.")
+                return None
+            return super().ftp_REST(line)
 
         def ftp_RETR(self, file):
             if args.endless_retr:
@@ -314,6 +346,9 @@ def make_handler(args):
             write_limit = args.throttle
 
         TestFTPHandler.dtp_handler = Throttled
+    if args.sent_log:
+        TestFTPHandler.dtp_handler = make_counting_dtp(TestFTPHandler.dtp_handler,
+                                                       args.sent_log)
     return TestFTPHandler
 
 
