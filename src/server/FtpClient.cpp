@@ -89,7 +89,37 @@ void FtpClient::disconnect() noexcept
 QList<DayLogName> FtpClient::listNames()
 {
     BusyScope busy(*this);
-    return namesOfListing(run(FtpOperation::List, {}, maxListingBytes).bytes);
+    return namesOfListing(run(FtpOperation::List, {}, TransferBounds{maxListingBytes}).bytes);
+}
+
+RemoteFileState FtpClient::fileState(const DayLogName &name)
+{
+    checkLogFileName(name);
+    BusyScope busy(*this);
+    return askFileState(name);
+}
+
+RemoteFileState FtpClient::askFileState(const DayLogName &name)
+{
+    const Transfer answered = run(FtpOperation::FileState, name);
+    return RemoteFileState{answered.sizeFromServer, answered.modifiedFromServer};
+}
+
+void FtpClient::checkFetchLimit(const DayLogName &name, qint64 announcedSize) const
+{
+    if (announcedSize > m_settings.maxFetchBytes()) {
+        throw ServerError(fetchSizeOverLimitMessage(m_settings.address(), name.shown, announcedSize,
+                                                    m_settings.maxFetchMb));
+    }
+}
+
+void FtpClient::checkNotShort(const DayLogName &name, qint64 received, qint64 offset,
+                              qint64 announced) const
+{
+    if (offset + received < announced) {
+        throw ServerError(
+            shortFetchMessage(m_settings.address(), name.shown, offset + received, announced));
+    }
 }
 
 QByteArray FtpClient::fetch(const QString &name)
@@ -101,24 +131,51 @@ QByteArray FtpClient::fetch(const DayLogName &name)
 {
     checkLogFileName(name);
     BusyScope busy(*this);
+    return fetchWhole(name, askFileState(name));
+}
+
+QByteArray FtpClient::fetch(const DayLogName &name, const RemoteFileState &state)
+{
+    checkLogFileName(name);
+    BusyScope busy(*this);
+    return fetchWhole(name, state);
+}
+
+QByteArray FtpClient::fetchWhole(const DayLogName &name, const RemoteFileState &state)
+{
+    checkFetchLimit(name, state.size);
     const qint64 limit = m_settings.maxFetchBytes();
-    const qint64 announced = run(FtpOperation::FileSize, name).sizeFromServer;
-    if (announced > limit) {
-        throw ServerError(fetchSizeOverLimitMessage(m_settings.address(), name.shown, announced,
-                                                    m_settings.maxFetchMb));
-    }
-    Transfer fetched = run(FtpOperation::Fetch, name, limit, announced);
+    Transfer fetched = run(FtpOperation::Fetch, name, TransferBounds{limit, state.size});
     // A day log only grows: fewer bytes than either announcement means bytes were lost.
-    const qint64 promised = std::max(announced, fetched.sizeFromServer);
-    if (fetched.bytes.size() < promised) {
-        throw ServerError(
-            shortFetchMessage(m_settings.address(), name.shown, fetched.bytes.size(), promised));
-    }
+    checkNotShort(name, fetched.bytes.size(), 0, std::max(state.size, fetched.sizeFromServer));
     return std::move(fetched.bytes);
 }
 
-FtpClient::Transfer FtpClient::run(FtpOperation operation, const DayLogName &name, qint64 limit,
-                                   qint64 sizeHint)
+std::optional<QByteArray> FtpClient::fetchFrom(const DayLogName &name, qint64 offset,
+                                               const RemoteFileState &state)
+{
+    checkLogFileName(name);
+    checkFetchLimit(name, state.size);
+    BusyScope busy(*this);
+    const qint64 limit = m_settings.maxFetchBytes();
+    const qint64 expected = state.size >= offset ? state.size - offset : -1;
+    Transfer fetched = run(FtpOperation::Fetch, name,
+                           TransferBounds{std::max<qint64>(limit - offset, 0), expected, offset});
+    if (fetched.startRefused)
+        return std::nullopt;
+    // Only SIZE counts here: what a reply opening the transfer says may be either the whole
+    // size or the rest.
+    checkNotShort(name, fetched.bytes.size(), offset, state.size);
+    return std::move(fetched.bytes);
+}
+
+FtpClient::Transfer FtpClient::run(FtpOperation operation, const DayLogName &name)
+{
+    return run(operation, name, TransferBounds{});
+}
+
+FtpClient::Transfer FtpClient::run(FtpOperation operation, const DayLogName &name,
+                                   const TransferBounds &bounds)
 {
     checkConnectionValues(m_settings);
     const QByteArray url = operationUrl(m_settings, operation, name);
@@ -127,7 +184,7 @@ FtpClient::Transfer FtpClient::run(FtpOperation operation, const DayLogName &nam
     if (!m_session)
         m_session = std::make_unique<FtpSession>(m_settings, m_timeouts, m_clock);
     FtpSession &session = *m_session;
-    session.prepare(url, operation, reusingLogin, TransferBounds{limit, sizeHint});
+    session.prepare(url, operation, reusingLogin, bounds);
     session.attach();
 
     WaitEnd end = WaitEnd::Done;
@@ -144,7 +201,17 @@ FtpClient::Transfer FtpClient::run(FtpOperation operation, const DayLogName &nam
         session.detach();
     if (code == CURLE_OK) {
         session.markLoggedIn();
-        return Transfer{session.takeReceived(), session.sizeFromServer()};
+        return Transfer{session.takeReceived(), session.sizeFromServer(),
+                        operation == FtpOperation::FileState ? session.modifiedFromServer() : -1};
+    }
+    // The REST before RETR refused, or RETR refused after it: the caller fetches otherwise.
+    const bool startRefused = code == CURLE_QUOTE_ERROR || code == CURLE_FTP_COULDNT_RETR_FILE;
+    if (operation == FtpOperation::Fetch && bounds.from > 0 && startRefused) {
+        session.markLoggedIn();
+        session.takeReceived();
+        Transfer refused;
+        refused.startRefused = true;
+        return refused;
     }
 
     FtpFailure failure;
@@ -160,7 +227,7 @@ FtpClient::Transfer FtpClient::run(FtpOperation operation, const DayLogName &nam
     failure.errorReply = session.errorReply();
     failure.detail = session.errorDetail(code);
     failure.received = session.receivedBytes();
-    failure.limitBytes = limit;
+    failure.limitBytes = bounds.limit;
     failure.limitMb = m_settings.maxFetchMb;
     failure.connectTimeout = m_timeouts.connect;
     failure.stallTimeout = m_timeouts.stall;

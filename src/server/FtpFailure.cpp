@@ -53,7 +53,7 @@ bool connectionLost(CURLcode code)
 QString lostMessage(const FtpFailure &f)
 {
     switch (f.operation) {
-    case FtpOperation::FileSize:
+    case FtpOperation::FileState:
     case FtpOperation::Fetch:
         return u"로그 서버 %1 에서 로그 파일 \"%2\" 을(를) 받는 중 연결이 끊겼습니다 "
                u"(%3 바이트 받음)."_s.arg(f.address, printableName(f.name))
@@ -153,7 +153,7 @@ QString ftpFailureMessage(const FtpFailure &f)
                              server, printableName(f.folder)),
                          f);
     }
-    if ((f.operation == FtpOperation::Fetch || f.operation == FtpOperation::FileSize) &&
+    if ((f.operation == FtpOperation::Fetch || f.operation == FtpOperation::FileState) &&
         (f.code == CURLE_REMOTE_FILE_NOT_FOUND || sentAny(f, {u"SIZE", u"RETR"}))) {
         return withReply(u"로그 서버 %1 에서 로그 파일 \"%2\" 을(를) 받을 수 없습니다."_s.arg(
                              server, printableName(f.name)),

@@ -5,10 +5,10 @@
 namespace velmorant {
 
 enum class FtpOperation {
-    Login,    // connect and log in, nothing else
-    List,     // NLST of the log folder
-    FileSize, // SIZE of one file of the log folder; nothing is transferred
-    Fetch,    // RETR of one file of the log folder
+    Login,     // connect and log in, nothing else
+    List,      // NLST of the log folder
+    FileState, // SIZE and MDTM of one file of the log folder; nothing is transferred
+    Fetch,     // RETR of one file of the log folder, from its start or from a REST offset
 };
 
 } // namespace velmorant

@@ -144,6 +144,7 @@ FtpSession::~FtpSession()
     // connection down already, and that wait keeps the reply timeout of the last transfer
     // added: make it short.
     curl_easy_setopt(m_easy.get(), CURLOPT_SERVER_RESPONSE_TIMEOUT, QuitReplySeconds);
+    curl_easy_setopt(m_easy.get(), CURLOPT_PREQUOTE, nullptr); // its list goes first
     if (curl_multi_add_handle(m_multi.get(), m_easy.get()) == CURLM_OK)
         curl_multi_remove_handle(m_multi.get(), m_easy.get());
 }
@@ -155,8 +156,21 @@ void FtpSession::prepare(const QByteArray &url, FtpOperation operation, bool reu
     m_url = url;
     CURL *easy = m_easy.get();
     curl_easy_setopt(easy, CURLOPT_URL, m_url.constData());
-    const bool noBody = operation == FtpOperation::Login || operation == FtpOperation::FileSize;
+    const bool noBody = operation == FtpOperation::Login || operation == FtpOperation::FileState;
     curl_easy_setopt(easy, CURLOPT_NOBODY, noBody ? 1L : 0L);
+    // MDTM: libcurl goes on without a time when the server has none to give.
+    curl_easy_setopt(easy, CURLOPT_FILETIME, operation == FtpOperation::FileState ? 1L : 0L);
+    // libcurl's own resume is lost with IGNORE_CONTENT_LENGTH (it skips its SIZE, and its REST
+    // with it), so the offset goes as a command of its own right before RETR. A refusal fails
+    // the transfer with CURLE_QUOTE_ERROR.
+    m_beforeTransfer.reset();
+    if (operation == FtpOperation::Fetch && bounds.from > 0) {
+        const QByteArray rest = "REST " + QByteArray::number(bounds.from);
+        m_beforeTransfer.reset(curl_slist_append(nullptr, rest.constData()));
+        if (!m_beforeTransfer)
+            throw std::bad_alloc();
+    }
+    curl_easy_setopt(easy, CURLOPT_PREQUOTE, m_beforeTransfer.get());
     curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, operation == FtpOperation::List ? 1L : 0L);
     // A size known beforehand would make libcurl stop there; a day log still being written
     // has grown since, and the rest of it counts.
@@ -228,6 +242,14 @@ qint64 FtpSession::sizeFromServer() const
     if (curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK)
         return -1;
     return static_cast<qint64>(size);
+}
+
+qint64 FtpSession::modifiedFromServer() const
+{
+    curl_off_t time = -1;
+    if (curl_easy_getinfo(m_easy.get(), CURLINFO_FILETIME_T, &time) != CURLE_OK)
+        return -1;
+    return static_cast<qint64>(time);
 }
 
 CURLcode FtpSession::result()

@@ -27,6 +27,7 @@ struct TransferBounds
 {
     qint64 limit = -1;    // the most bytes it may bring; negative: no bound
     qint64 sizeHint = -1; // the size announced beforehand, for reserving memory and progress
+    qint64 from = 0;      // a fetch: the offset in the file at which it starts (REST)
 };
 
 class FtpSession final : public FtpWaitable
@@ -64,6 +65,9 @@ public:
     // The size the server announced: its answer to SIZE, or the "(N bytes)" of its reply
     // opening a transfer; -1 when it said none.
     qint64 sizeFromServer() const;
+    // The modification time the server gave in its answer to MDTM (FileState only), in
+    // seconds since 1970 UTC; -1 when it gave none.
+    qint64 modifiedFromServer() const;
     QByteArray takeReceived() { return m_received.take(); }
 
     // True with a control connection that is logged in and still usable.
@@ -100,6 +104,7 @@ private:
     QByteArray m_url;
     Secrets m_secrets; // every password this session may send
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
+    CurlSlist m_beforeTransfer; // "REST n" of a fetch that starts inside the file
 
     ReceiveBuffer m_received;
     TransferBounds m_bounds;

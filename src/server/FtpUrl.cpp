@@ -208,7 +208,7 @@ QByteArray operationUrl(const ServerSettings &settings, FtpOperation operation,
         return serverRootUrl(settings);
     case FtpOperation::List:
         return logFolderUrl(settings);
-    case FtpOperation::FileSize:
+    case FtpOperation::FileState:
     case FtpOperation::Fetch:
         return logFileUrl(settings, name);
     }
