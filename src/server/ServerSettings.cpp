@@ -48,19 +48,32 @@ int readPort(const QSettings &settings, const QString &path)
     return port;
 }
 
-int readMaxFetchMb(const QSettings &settings, const QString &path)
+// A size in MiB from 1 to most; the default when the key is missing or empty.
+int readMegabytes(const QSettings &settings, const QString &key, const QString &path, int fallback,
+                  int most)
 {
-    const QString text = readText(settings, u"max_fetch_mb"_s, path).trimmed();
+    const QString text = readText(settings, key, path).trimmed();
     if (text.isEmpty())
-        return ServerSettings::DefaultMaxFetchMb;
+        return fallback;
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok || value < 1 || value > ServerSettings::MaxMaxFetchMb) {
-        throw ServerError(u"서버 설정 파일 %1 의 [server] max_fetch_mb 값 \"%2\" 이(가) "
-                          u"올바른 크기(1-%3, MB 단위)가 아닙니다."_s.arg(shownPath(path), text)
-                              .arg(ServerSettings::MaxMaxFetchMb));
+    if (!ok || value < 1 || value > most) {
+        throw ServerError(u"서버 설정 파일 %1 의 [server] %2 값 \"%3\" 이(가) "
+                          u"올바른 크기(1-%4, MB 단위)가 아닙니다."_s.arg(
+                              shownPath(path), key, text, QString::number(most)));
     }
     return value;
+}
+
+bool readCacheSwitch(const QSettings &settings, const QString &path)
+{
+    const QString text = readText(settings, u"cache"_s, path).trimmed();
+    if (text.isEmpty() || text.compare(u"on"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"off"_s, Qt::CaseInsensitive) == 0)
+        return false;
+    throw ServerError(u"서버 설정 파일 %1 의 [server] cache 값 \"%2\" 은(는) on 이나 off 여야 "
+                      u"합니다."_s.arg(shownPath(path), text));
 }
 
 #ifdef Q_OS_UNIX
@@ -132,7 +145,12 @@ ServerSettings loadServerSettings(const QString &path)
     const QString folder = readText(settings, u"folder"_s, path).trimmed();
     if (!folder.isEmpty())
         result.folder = folder;
-    result.maxFetchMb = readMaxFetchMb(settings, path);
+    result.maxFetchMb =
+        readMegabytes(settings, u"max_fetch_mb"_s, path, ServerSettings::DefaultMaxFetchMb,
+                      ServerSettings::MaxMaxFetchMb);
+    result.cacheEnabled = readCacheSwitch(settings, path);
+    result.cacheMb = readMegabytes(settings, u"cache_mb"_s, path, ServerSettings::DefaultCacheMb,
+                                   ServerSettings::MaxCacheMb);
     return result;
 }
 

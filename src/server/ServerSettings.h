@@ -4,8 +4,8 @@
 
 namespace velmorant {
 
-// Where and how to reach the log server. Read from the settings file (see
-// loadServerSettings) or filled in by a caller.
+// Where and how to reach the log server, and how much of what it sends is kept. Read from the
+// settings file (see loadServerSettings) or filled in by a caller.
 struct ServerSettings
 {
     QString host;
@@ -17,12 +17,19 @@ struct ServerSettings
     // a day log of a million lines.
     int maxFetchMb = DefaultMaxFetchMb;
 
+    // The day-log cache: kept unless the settings say cache=off, within cacheMb MiB.
+    bool cacheEnabled = true;
+    int cacheMb = DefaultCacheMb;
+
     // "host:port", for messages.
     QString address() const;
     qint64 maxFetchBytes() const { return qint64(maxFetchMb) * 1024 * 1024; }
+    qint64 cacheBytes() const { return qint64(cacheMb) * 1024 * 1024; }
 
     static constexpr int DefaultMaxFetchMb = 1024;
     static constexpr int MaxMaxFetchMb = 1024 * 1024; // 1 TiB
+    static constexpr int DefaultCacheMb = 4096;
+    static constexpr int MaxCacheMb = 1024 * 1024; // 1 TiB
 };
 
 // The environment variable that names another settings file.
@@ -40,9 +47,10 @@ QString defaultSettingsPath();
 QString settingsPath();
 
 // Reads the [server] group of an INI file: host (required), port (21), user,
-// password, folder ("/HDD1/velmorant_log"), max_fetch_mb (1024). The file is only read, never
-// written. On Unix a file holding a password must not be readable by group or others. Throws
-// ServerError with a message that names the file.
+// password, folder ("/HDD1/velmorant_log"), max_fetch_mb (1024), cache ("on" or "off", on by
+// default) and cache_mb (4096). The file is only read, never written. On Unix a file holding a
+// password must not be readable by group or others. Throws ServerError with a message that names
+// the file.
 ServerSettings loadServerSettings(const QString &path);
 
 // loadServerSettings(settingsPath()).

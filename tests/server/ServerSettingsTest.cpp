@@ -4,6 +4,7 @@
 
 #include "QtPrinting.h"
 #include "ScopedEnv.h"
+#include "server/DayLogCache.h"
 #include "server/ServerError.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,9 @@ TEST_F(ServerSettingsTest, ReadsEveryKeyOfTheServerGroup)
                                "user=trader\n"
                                "password=\"Zx-81;pw\"\n"
                                "folder=/HDD2/로그 폴더\n"
-                               "max_fetch_mb=300\n");
+                               "max_fetch_mb=300\n"
+                               "cache=off\n"
+                               "cache_mb=512\n");
     const ServerSettings settings = loadServerSettings(path);
     EXPECT_EQ(settings.host, u"log-server.example.kr"_s);
     EXPECT_EQ(settings.port, 2121);
@@ -69,6 +72,8 @@ TEST_F(ServerSettingsTest, ReadsEveryKeyOfTheServerGroup)
     EXPECT_EQ(settings.folder, u"/HDD2/로그 폴더"_s);
     EXPECT_EQ(settings.maxFetchMb, 300);
     EXPECT_EQ(settings.maxFetchBytes(), 300LL * 1024 * 1024);
+    EXPECT_FALSE(settings.cacheEnabled);
+    EXPECT_EQ(settings.cacheBytes(), 512LL * 1024 * 1024);
     EXPECT_EQ(settings.address(), u"log-server.example.kr:2121"_s);
 }
 
@@ -80,6 +85,8 @@ TEST_F(ServerSettingsTest, DefaultsThePortAndTheFolder)
     EXPECT_TRUE(settings.user.isEmpty());
     EXPECT_TRUE(settings.password.isEmpty());
     EXPECT_EQ(settings.maxFetchMb, 1024);
+    EXPECT_TRUE(settings.cacheEnabled);
+    EXPECT_EQ(settings.cacheMb, 4096);
 }
 
 TEST_F(ServerSettingsTest, AMissingFileOrHostNamesTheFileToWrite)
@@ -161,6 +168,10 @@ TEST_F(ServerSettingsTest, RefusesValuesItWouldReadWrongly)
         {"[server]\nhost=10.0.0.7\nmax_fetch_mb=1.5\n", u"1.5"_s},
         {"[server]\nhost=10.0.0.7\nmax_fetch_mb=2GB\n", u"2GB"_s},
         {"[server]\nhost=10.0.0.7\nmax_fetch_mb=99999999\n", u"99999999"_s},
+        {"[server]\nhost=10.0.0.7\ncache=no\n", u"cache"_s},
+        {"[server]\nhost=10.0.0.7\ncache=0\n", u"on"_s},
+        {"[server]\nhost=10.0.0.7\ncache_mb=0\n", u"cache_mb"_s},
+        {"[server]\nhost=10.0.0.7\ncache_mb=4GB\n", u"4GB"_s},
     };
     int number = 0;
     for (const Case &c : cases) {
@@ -224,6 +235,22 @@ TEST_F(ServerSettingsTest, TheDefaultFileLiesInTheViewersConfigurationFolder)
     QCoreApplication::setOrganizationName(oldOrganisation);
     QCoreApplication::setApplicationName(oldApplication);
     EXPECT_EQ(defaultSettingsPath(), appConfig + u"/settings.ini"_s);
+}
+
+TEST_F(ServerSettingsTest, TheDayLogCacheLiesInTheViewersCacheFolder)
+{
+    const ScopedEnv cache("XDG_CACHE_HOME", dir.path());
+    EXPECT_EQ(DayLogCache::defaultFolder(),
+              dir.path() + u"/velmorant-viewer/velmorant-viewer/day-logs"_s);
+
+    const QString oldOrganisation = QCoreApplication::organizationName();
+    const QString oldApplication = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(u"velmorant-viewer"_s);
+    QCoreApplication::setApplicationName(u"velmorant-viewer"_s);
+    const QString appCache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QCoreApplication::setOrganizationName(oldOrganisation);
+    QCoreApplication::setApplicationName(oldApplication);
+    EXPECT_EQ(DayLogCache::defaultFolder(), appCache + u"/day-logs"_s);
 }
 
 } // namespace

@@ -1,0 +1,239 @@
+#include "server/DayLogCache.h"
+
+#include "server/FtpUrl.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <utility>
+
+namespace velmorant {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A writer that holds the lock longer than this has died without taking it away (on another
+// machine, say, where its process cannot be looked up).
+constexpr int StaleLockMs = 10 * 60 * 1000;
+// How long a fetch waits for another program's write (a day log of a gigabyte, at worst).
+constexpr int LockWaitMs = 20 * 1000;
+// The entry's header besides the identity: magic, sizes, time and checksum.
+constexpr qint64 HeaderBytes = 8 + 4 + 8 + 8 + 8;
+
+constexpr QFileDevice::Permissions GroupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                  QFileDevice::WriteOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions OwnerReadWrite =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions OwnerAll = OwnerReadWrite | QFileDevice::ExeOwner;
+
+// Only the owner's bits count: Qt's "user" bits describe whoever runs the program.
+bool ownerOnly(const QString &path, QFileDevice::Permissions ownerBits)
+{
+#ifdef Q_OS_UNIX
+    const QFileDevice::Permissions present = QFile::permissions(path);
+    return (present & (GroupOrOther | OwnerAll)) == ownerBits;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(ownerBits);
+    return true; // the user's own profile folder is the boundary there
+#endif
+}
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString quoted(const DayLogName &name)
+{
+    return u'"' + printableName(name.shown) + u'"';
+}
+
+} // namespace
+
+DayLogCacheKey DayLogCacheKey::of(const ServerSettings &settings, const DayLogName &name)
+{
+    return DayLogCacheKey{settings.host, settings.port, settings.folder, name};
+}
+
+QByteArray DayLogCacheKey::identity() const
+{
+    return "ftp\n" + host.toUtf8() + '\n' + QByteArray::number(port) + '\n' + folder.toUtf8() +
+           '\n' + name.raw;
+}
+
+QString DayLogCacheKey::fileName() const
+{
+    const QByteArray hash = QCryptographicHash::hash(identity(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(hash.toHex()) + QLatin1StringView(DayLogCache::EntrySuffix);
+}
+
+DayLogCache::DayLogCache(QString folder, qint64 maxBytes, Note note)
+    : m_folder(std::move(folder)), m_maxBytes(maxBytes), m_note(std::move(note))
+{
+}
+
+std::unique_ptr<DayLogCache> dayLogCacheFor(const ServerSettings &settings, DayLogCache::Note note)
+{
+    if (!settings.cacheEnabled)
+        return nullptr;
+    return std::make_unique<DayLogCache>(DayLogCache::defaultFolder(), settings.cacheBytes(),
+                                         std::move(note));
+}
+
+QString DayLogCache::defaultFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        return {};
+    // CacheLocation for the organisation and application name "velmorant-viewer".
+    return base + u"/velmorant-viewer/velmorant-viewer/day-logs"_s;
+}
+
+bool DayLogCache::ready()
+{
+    if (m_ready)
+        return *m_ready;
+    m_ready = false;
+    if (m_folder.isEmpty()) {
+        m_note(u"로그 캐시 폴더를 정할 수 없어 캐시 없이 서버에서 받습니다."_s);
+        return false;
+    }
+    const QFileInfo info(m_folder);
+    if (info.exists() || info.isSymLink()) {
+        if (info.isSymLink() || !info.isDir() || !ownerOnly(m_folder, OwnerAll)) {
+            // Someone else's access, or not a folder of its own: nothing in it is trusted.
+            const bool removed = info.isDir() && !info.isSymLink()
+                                     ? QDir(m_folder).removeRecursively()
+                                     : QFile::remove(m_folder);
+            if (removed) {
+                m_note(u"로그 캐시 폴더 %1 이(가) 본인 전용(0700)이 아니어서 지우고 새로 "
+                       u"만듭니다."_s.arg(shownPath(m_folder)));
+            }
+        }
+    }
+    if (!QFileInfo(m_folder).isDir()) {
+        const QFileInfo where(m_folder);
+        const bool made = QDir().mkpath(where.absolutePath()) &&
+                          QDir(where.absolutePath()).mkdir(where.fileName(), OwnerAll);
+        if (!made || !ownerOnly(m_folder, OwnerAll)) {
+            m_note(u"로그 캐시 폴더 %1 을(를) 만들 수 없어 캐시 없이 서버에서 받습니다."_s.arg(
+                shownPath(m_folder)));
+            return false;
+        }
+    }
+    m_ready = true;
+    return true;
+}
+
+QString DayLogCache::entryPath(const DayLogCacheKey &key) const
+{
+    return m_folder + u'/' + key.fileName();
+}
+
+std::optional<CachedDayLog> DayLogCache::find(const DayLogCacheKey &key)
+{
+    if (!ready())
+        return std::nullopt;
+    const QString path = entryPath(key);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    if (info.isSymLink() || !info.isFile() || !ownerOnly(path, OwnerReadWrite)) {
+        QFile::remove(path);
+        m_note(u"로그 캐시에 있는 %1 의 사본이 본인 전용(0600)이 아니어서 지우고 서버에서 "
+               u"받습니다."_s.arg(quoted(key.name)));
+        return std::nullopt;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_note(u"로그 캐시에 있는 %1 의 사본을 읽을 수 없어 서버에서 받습니다: %2"_s.arg(
+            quoted(key.name), file.errorString()));
+        return std::nullopt;
+    }
+    ReadCacheEntry read = readCacheEntry(file, file.size(), key.identity());
+    if (!read.log) {
+        file.close();
+        QFile::remove(path);
+        m_note(u"로그 캐시에 있는 %1 의 사본이 손상되어(%2) 지우고 서버에서 다시 받습니다."_s.arg(
+            quoted(key.name), read.problem));
+        return std::nullopt;
+    }
+    // The time of the last use, which decides what goes when the cache is full.
+    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    return std::move(read.log);
+}
+
+void DayLogCache::store(const DayLogCacheKey &key, const CachedDayLog &log)
+{
+    if (!ready())
+        return;
+    const qint64 entryBytes = HeaderBytes + key.identity().size() + log.bytes.size();
+    if (entryBytes > m_maxBytes) {
+        remove(key);
+        m_note(u"%1 은(는) 로그 캐시 한도 cache_mb (%2 MB)보다 커서 캐시에 두지 않습니다."_s.arg(
+            quoted(key.name), QString::number(m_maxBytes / (1024 * 1024))));
+        return;
+    }
+
+    QLockFile lock(m_folder + u'/' + QLatin1StringView(LockName));
+    lock.setStaleLockTime(StaleLockMs);
+    if (!lock.tryLock(LockWaitMs)) {
+        m_note(u"로그 캐시 %1 을(를) 다른 프로그램이 쓰고 있어 %2 을(를) 캐시에 두지 "
+               u"않았습니다."_s.arg(shownPath(m_folder), quoted(key.name)));
+        return;
+    }
+    const QString path = entryPath(key);
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerReadWrite) &&
+                         writeCacheEntry(file, key.identity(), log) && file.commit();
+    if (!written) {
+        m_note(u"%1 을(를) 로그 캐시 %2 에 쓰지 못했습니다: %3"_s.arg(
+            quoted(key.name), shownPath(m_folder), file.errorString()));
+        return; // QSaveFile leaves the entry that was there, if any, as it was
+    }
+    tidy(key.fileName());
+}
+
+void DayLogCache::remove(const DayLogCacheKey &key)
+{
+    if (ready())
+        QFile::remove(entryPath(key));
+}
+
+void DayLogCache::tidy(const QString &keptName)
+{
+    const QFileInfoList files = QDir(m_folder).entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDir::Time | QDir::Reversed); // least recently used first
+    QFileInfoList entries;
+    qint64 total = 0;
+    for (const QFileInfo &file : files) {
+        const QString name = file.fileName();
+        if (name.startsWith(QLatin1StringView(LockName)))
+            continue;
+        if (!name.endsWith(QLatin1StringView(EntrySuffix)) || file.isSymLink()) {
+            // A writer that never got to its rename; every writer holds the lock we hold.
+            QFile::remove(file.filePath());
+            continue;
+        }
+        entries.append(file);
+        total += file.size();
+    }
+    for (const QFileInfo &entry : entries) {
+        if (total <= m_maxBytes)
+            break;
+        if (entry.fileName() != keptName && QFile::remove(entry.filePath()))
+            total -= entry.size();
+    }
+}
+
+} // namespace velmorant

@@ -1,0 +1,86 @@
+// The day logs kept on disk after a fetch, so that the next fetch of the same log asks the
+// server only for what it has not brought yet.
+#pragma once
+
+#include "daylog/DayLogNames.h"
+#include "server/DayLogCacheEntry.h"
+#include "server/ServerSettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmorant {
+
+// Which day log an entry holds: the server (host and port), the log folder and the name as
+// listed.
+struct DayLogCacheKey
+{
+    QString host;
+    int port = 0;
+    QString folder;
+    DayLogName name;
+
+    static DayLogCacheKey of(const ServerSettings &settings, const DayLogName &name);
+    // The identity written into the entry. None of its parts can hold a line end (the
+    // connection checks refuse them), so the parts stand on lines of their own.
+    QByteArray identity() const;
+    // The entry's file name: a hash of the identity, so no name from the server ever
+    // reaches a path.
+    QString fileName() const;
+};
+
+// The cache folder and its entries, one file per day log. The folder is the user's alone
+// (0700 on Unix) and so is every entry (0600); a folder or an entry that is not is removed
+// and made again. An entry is written to a temporary file and renamed into place once it is
+// complete, so an entry that is there is whole, and is checked again whenever it is read.
+// The entries together stay within maxBytes: the least recently used go first.
+//
+// Nothing here throws for the disk: a cache that cannot be read or written is a fetch that
+// goes to the server, and the reason goes to the note (a line on standard error for the
+// programs).
+class DayLogCache
+{
+public:
+    using Note = std::function<void(const QString &)>;
+
+    DayLogCache(QString folder, qint64 maxBytes, Note note);
+
+    // Qt's cache location of the programs (shared by the viewer and the export tool, as the
+    // settings file is) + "/day-logs": on Linux
+    // $XDG_CACHE_HOME (default ~/.cache) + "/velmorant-viewer/velmorant-viewer/day-logs".
+    static QString defaultFolder();
+
+    // The entry of the key, checked whole; it becomes the most recently used. An entry that
+    // fails its check is removed, with a note.
+    std::optional<CachedDayLog> find(const DayLogCacheKey &key);
+    // Puts the log in place of the key's entry, then drops the least recently used entries
+    // until the cache is within its bound. A log larger than the bound alone is not kept.
+    void store(const DayLogCacheKey &key, const CachedDayLog &log);
+    // Removes the key's entry, if any.
+    void remove(const DayLogCacheKey &key);
+
+    const QString &folder() const { return m_folder; }
+
+    static constexpr char EntrySuffix[] = ".entry";
+    static constexpr char LockName[] = "cache.lock";
+
+private:
+    // Makes the folder safe to use, once; false (with a note) when it cannot be.
+    bool ready();
+    QString entryPath(const DayLogCacheKey &key) const;
+    // Under the lock: leftovers of writers that never finished, then the oldest entries.
+    void tidy(const QString &keptName);
+
+    QString m_folder;
+    qint64 m_maxBytes;
+    Note m_note;
+    std::optional<bool> m_ready;
+};
+
+// The cache the settings ask for, in the default folder; none with cache=off.
+std::unique_ptr<DayLogCache> dayLogCacheFor(const ServerSettings &settings, DayLogCache::Note note);
+
+} // namespace velmorant
