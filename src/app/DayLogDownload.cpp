@@ -2,9 +2,11 @@
 
 #include "app/NoticePanel.h"
 #include "app/UiPump.h"
+#include "server/DayLogFetcher.h"
 #include "server/ServerError.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -34,8 +36,20 @@ QString fetchProgressText(qint64 received, qint64 total)
     return u"데이타 수신 중 "_s + shown(received) + u" / "_s + shown(total) + u' ' + unit;
 }
 
+namespace {
+
+void noteOnStandardError(const QString &text)
+{
+    const QByteArray line = (u"velmorant-viewer: "_s + text + u'\n').toLocal8Bit();
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
 DayLogDownload::DayLogDownload(NoticePanel &notice, ServerSettings settings, FtpTimeouts timeouts)
-    : m_notice(notice), m_client(std::move(settings), callbacks(), timeouts)
+    : m_notice(notice), m_cache(dayLogCacheFor(settings, noteOnStandardError)),
+      m_client(std::move(settings), callbacks(), timeouts)
 {
 }
 
@@ -89,7 +103,7 @@ DayLogText DayLogDownload::fetchSelected(const std::optional<DayLogName> &name)
         m_showingProgress = true;
         m_progressShown = false;
         noteProgress(0, -1);
-        bytes = m_client.fetch(*name);
+        bytes = DayLogFetcher(m_client, m_cache.get()).fetch(*name).bytes;
     }
     return DayLogText::fromBytes(std::move(bytes));
 }

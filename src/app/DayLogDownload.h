@@ -1,13 +1,17 @@
 // The day-log fetch of a chart run: one FTP client of the log server for the run, which keeps
-// the window painted while it waits and shows the transfer's progress in the notice panel.
+// the window painted while it waits and shows the transfer's progress in the notice panel,
+// and the day-log cache the settings ask for, so a log fetched before comes over only as far
+// as it is new.
 #pragma once
 
 #include "daylog/DayLogText.h"
+#include "server/DayLogCache.h"
 #include "server/FtpClient.h"
 #include "server/ServerSettings.h"
 
 #include <QElapsedTimer>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace velmorant {
@@ -36,11 +40,12 @@ public:
     void disconnect() noexcept;
 
     // Fetches the selected day log (the name the file list shows selected, if any) from the
-    // configured log folder, the whole file into memory, and decodes it into lines. Meanwhile
-    // the notice panel shows the bytes received (and the size when known), renewed at most
-    // every kProgressIntervalMs; it is hidden and empty afterwards, whatever happens. Throws
-    // ServerError when nothing is selected (before anything is sent) and when the server
-    // refuses or the transfer fails.
+    // configured log folder into memory, through the cache (DayLogFetcher), and decodes it
+    // into lines. Meanwhile the notice panel shows the bytes received (and the size when
+    // known), renewed at most every kProgressIntervalMs; it is hidden and empty afterwards,
+    // whatever happens. Throws ServerError when nothing is selected (before anything is sent)
+    // and when the server refuses or the transfer fails. What the cache has to say (a damaged
+    // copy, a folder it cannot use) goes to standard error.
     DayLogText fetchSelected(const std::optional<DayLogName> &selectedName);
 
 private:
@@ -53,9 +58,10 @@ private:
     bool m_showingProgress = false;
     bool m_progressShown = false;
     QElapsedTimer m_sinceProgressShown;
-    QString m_progressText;         // the latest
-    bool m_progressPending = false; // the latest is not shown yet: the interval holds it back
-    FtpClient m_client;             // last: it calls back into the members above until it is gone
+    QString m_progressText;               // the latest
+    bool m_progressPending = false;       // the latest is not shown yet: the interval holds it back
+    std::unique_ptr<DayLogCache> m_cache; // none with cache=off
+    FtpClient m_client; // last: it calls back into the members above until it is gone
 };
 
 } // namespace velmorant

@@ -368,7 +368,9 @@ TEST_F(ChartRun, AClickWhileAStoppedRunFinishesStartsTheNextRunAfterIt)
     EXPECT_EQ(notices->texts(), (QStringList{Loading, Stopped, Loading, Done}));
     EXPECT_EQ(notices->shown[1].toMs, notices->shown[2].fromMs)
         << "the second run starts only when the first has left";
-    EXPECT_EQ(withPrefix(server.commands(), u"RETR"_s).size(), 2);
+    // Each run asks the server for the day log; the second takes its bytes from the cache.
+    EXPECT_EQ(withPrefix(server.commands(), u"MDTM"_s).size(), 2);
+    EXPECT_EQ(withPrefix(server.commands(), u"RETR"_s).size(), 1);
     expectIdleWindow();
 }
 

@@ -8,12 +8,15 @@
 #include "server/ServerError.h"
 #include "server/ServerSettings.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -124,6 +127,62 @@ TEST_F(DayLogFetch, GivesEveryByteOfALargeLog)
     const QString lastLine = u"시간:09:00:01 005930 줄 "_s + QString::number(log.lineCount() - 1);
     EXPECT_EQ(log.line(log.lineCount() - 1).toString(), lastLine);
 }
+
+// ---- The cache
+
+struct SecondFetchCase
+{
+    const char *label;
+    QMap<QString, QString> settings; // besides those that reach the server
+    bool transfersAgain;
+};
+
+void PrintTo(const SecondFetchCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class DayLogFetchTwice : public DayLogFetch, public ::testing::WithParamInterface<SecondFetchCase>
+{
+};
+
+TEST_P(DayLogFetchTwice, GivesTheSameLinesWithTheNetworkAsTheCacheAllows)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "시간:09:00:01 005930 현재가:71,000 줄 " + QByteArray::number(i) + "\r\n";
+    server.writeLog(u"20240501.log"_s, bytes);
+    server.setLogModified(u"20240501.log"_s, QDateTime::currentDateTimeUtc().addSecs(-600));
+    QMap<QString, QString> values = settingsValuesFor(server);
+    values.insert(GetParam().settings);
+    settingsFile.write(values);
+    ui.Button93->click();
+
+    QList<QStringList> lines;
+    QList<qint64> sent;
+    for (int round = 0; round < 2; ++round) {
+        const qint64 before = server.bytesSent();
+        DayLogDownload download(*ui.Panel47, settings(), testTimeouts());
+        download.connect();
+        lines.append(linesOf(download.fetchSelected(form->runSettings().selectedName)));
+        sent.append(server.bytesSent() - before);
+    }
+
+    EXPECT_EQ(lines[0].size(), 5000);
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(sent[0], bytes.size());
+    EXPECT_EQ(sent[1], GetParam().transfersAgain ? bytes.size() : 0);
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                     u"/velmorant-viewer/velmorant-viewer/day-logs"_s);
+    EXPECT_EQ(cache.entryList(QDir::Files).size(), GetParam().transfersAgain ? 0 : 1);
+    expectPanelHiddenAndEmpty();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DayLogFetchTwice,
+    ::testing::Values(SecondFetchCase{"cache_by_default", {}, false},
+                      SecondFetchCase{"cache_off", {{u"cache"_s, u"off"_s}}, true}),
+    [](const ::testing::TestParamInfo<SecondFetchCase> &info) { return info.param.label; });
 
 struct NoSelectionCase
 {
