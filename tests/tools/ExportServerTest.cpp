@@ -4,8 +4,11 @@
 #include "TestSettingsFile.h"
 #include "ToolProcess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -28,6 +31,7 @@ struct SettingsValues
     QString user;
     QString password;
     QString folder;
+    QMap<QString, QString> more; // further keys (cache, cache_mb)
     mode_t mode = 0600;
 };
 
@@ -52,7 +56,14 @@ protected:
         ini[u"user"_s] = values.user;
         ini[u"password"_s] = values.password;
         ini[u"folder"_s] = values.folder;
+        ini.insert(values.more);
         writeSettingsFile(settingsPath(), ini, values.mode);
+    }
+
+    // Where the tool keeps its day-log cache: $XDG_CACHE_HOME is set for it.
+    QString cacheFolder() const
+    {
+        return m_dir.filePath(u"cache/velmorant-viewer/velmorant-viewer/day-logs"_s);
     }
 
     // The tool with the settings written now; HOME is an empty folder, so neither a
@@ -64,6 +75,7 @@ protected:
         environment.insert(u"VELMORANT_VIEWER_CONFIG"_s, settingsPath());
         environment.insert(u"HOME"_s, m_dir.path());
         environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
+        environment.insert(u"XDG_CACHE_HOME"_s, m_dir.filePath(u"cache"_s));
         return exportTool(arguments, environment);
     }
 
@@ -245,6 +257,108 @@ TEST_F(ServerExportTest, TitleDefaultsToTheServerName)
     EXPECT_EQ(column(named.out, 34).first(), "other.log");
 }
 
+// ---- The day-log cache
+
+// The count in "네트워크로 받은 데이터: N 바이트." of a --verbose line.
+qint64 networkBytesSaid(const QString &line)
+{
+    static const QRegularExpression said(u"네트워크로 받은 데이터: (\\d+) 바이트\\."_s);
+    const QRegularExpressionMatch match = said.match(line);
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+TEST_F(ServerExportTest, RerunsOfAGrowingLogBringOnlyWhatIsNew)
+{
+    const QString name = u"today.log"_s;
+    const QByteArray first = generated({u"--seed"_s, u"3"_s, u"--stocks"_s, u"20"_s, u"--lines"_s,
+                                        u"3000"_s, u"--encoding"_s, u"cp949"_s});
+    const QByteArray more = generated({u"--seed"_s, u"4"_s, u"--stocks"_s, u"20"_s, u"--lines"_s,
+                                       u"300"_s, u"--encoding"_s, u"cp949"_s});
+    ASSERT_GT(first.size(), 2 * 64 * 1024);
+    const QDateTime hourAgo =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 3600, Qt::UTC);
+    server.writeLog(name, first);
+    server.setLogModified(name, hourAgo);
+    const QStringList arguments{u"--server"_s, u"--verbose"_s, name};
+
+    struct Run
+    {
+        const char *label;
+        QByteArray log;         // what the server holds for the run
+        const char16_t *saying; // in the --verbose line
+        qint64 expectedNetwork; // bytes over the network
+    };
+    const QList<Run> runs{
+        {"first", first, u"파일 전체를 받았습니다", first.size()},
+        {"unchanged", first, u"캐시에 있는 사본을 그대로 썼습니다", 0},
+        {"grown", first + more, u"새로 덧붙은 ", more.size() + 64 * 1024},
+    };
+    for (const Run &run : runs) {
+        SCOPED_TRACE(run.label);
+        if (run.log.size() != first.size()) {
+            server.appendLog(name, more);
+            server.setLogModified(name, hourAgo.addSecs(60));
+        }
+        const qint64 before = server.bytesSent();
+        const ProcessResult result = tool(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QString err = text(result.err);
+        SCOPED_TRACE(err.toStdString());
+        const QStringList lines = err.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].startsWith(u"velmorant-export: \"today.log\": "_s));
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf16(run.saying)));
+        EXPECT_EQ(server.bytesSent() - before, run.expectedNetwork);
+        EXPECT_EQ(networkBytesSaid(lines[0]), run.expectedNetwork);
+
+        const ProcessResult local =
+            exportTool({u"--name"_s, name, localCopy(u"copy.log"_s, run.log)});
+        ASSERT_EQ(local.exitCode, 0) << local.err.toStdString();
+        EXPECT_EQ(result.out, local.out) << "the same CSV as the whole file gives";
+    }
+}
+
+struct NoCacheCase
+{
+    const char *label;
+    QMap<QString, QString> settings;
+    QStringList options;
+};
+
+void PrintTo(const NoCacheCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class NoCacheTest : public ServerExportTest, public ::testing::WithParamInterface<NoCacheCase>
+{
+};
+
+TEST_P(NoCacheTest, FetchesTheWholeFileEachTimeAndKeepsNothing)
+{
+    const QByteArray log = readFile(fixture(u"handmade.log"_s));
+    server.writeLog(u"a.log"_s, log);
+    values.more = GetParam().settings;
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 before = server.bytesSent();
+        const ProcessResult result =
+            tool(GetParam().options + QStringList{u"--verbose"_s, u"--server"_s, u"a.log"_s});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(server.bytesSent() - before, log.size());
+        EXPECT_TRUE(text(result.err).contains(u"캐시를 쓰지 않음"_s)) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(cacheFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NoCacheTest,
+    ::testing::Values(NoCacheCase{"option", {}, {u"--no-cache"_s}},
+                      NoCacheCase{"settings_file", {{u"cache"_s, u"off"_s}}, {}},
+                      NoCacheCase{"settings_file_in_capitals", {{u"cache"_s, u"OFF"_s}}, {}}),
+    [](const ::testing::TestParamInfo<NoCacheCase> &info) { return info.param.label; });
+
 // ---- Failures of the server: status 3, the reason on stderr, nothing on stdout
 
 struct FailureCase
@@ -405,6 +519,26 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ServerWithoutFile", {}, {u"--server"_s}, ExitUsage, {Usage}},
         RefusedCase{
             "ServerWithTwoFiles", {}, {u"--server"_s, u"a.log"_s, u"a.log"_s}, ExitUsage, {Usage}},
+        RefusedCase{"CacheNeitherOnNorOff",
+                    [](SettingsValues &v) { v.more[u"cache"_s] = u"maybe"_s; },
+                    {u"--server"_s, u"a.log"_s},
+                    ExitServer,
+                    {u"cache"_s, u"maybe"_s, u"settings.ini"_s}},
+        RefusedCase{"CacheSizeNotANumber",
+                    [](SettingsValues &v) { v.more[u"cache_mb"_s] = u"4GB"_s; },
+                    {u"--server"_s, u"a.log"_s},
+                    ExitServer,
+                    {u"cache_mb"_s, u"4GB"_s}},
+        RefusedCase{"NoCacheWithoutServer",
+                    {},
+                    {u"--no-cache"_s, u"a.log"_s},
+                    ExitUsage,
+                    {u"--no-cache"_s, Usage}},
+        RefusedCase{"VerboseWithoutServer",
+                    {},
+                    {u"--verbose"_s, u"a.log"_s},
+                    ExitUsage,
+                    {u"--verbose"_s, Usage}},
         RefusedCase{"ServerNameWithAFolder",
                     {},
                     {u"--server"_s, u"../velmorant_log/a.log"_s},

@@ -1,8 +1,10 @@
 #include "export/ExportOptions.h"
 
 #include "replay/TimeOfDay.h"
+#include "server/DayLogCache.h"
 #include "server/ServerSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <charconv>
@@ -128,6 +130,8 @@ const QList<FlagRule> &flagRules()
     static const QList<FlagRule> flags = {
         {u"--server"_s, &ExportOptions::server},
         {u"--list"_s, &ExportOptions::list},
+        {u"--no-cache"_s, &ExportOptions::noCache},
+        {u"--verbose"_s, &ExportOptions::verbose},
     };
     return flags;
 }
@@ -199,6 +203,9 @@ ParsedExportArguments ParseReplayToolArguments(const QStringList &arguments, Rep
             return {std::nullopt, u"--list takes no FILE"_s};
         return {options, {}};
     }
+    if (!options.server && (options.noCache || options.verbose))
+        return {std::nullopt,
+                u"%1 goes with --server"_s.arg(options.noCache ? u"--no-cache"_s : u"--verbose"_s)};
     if (files.isEmpty())
         return {std::nullopt, u"no FILE given"_s};
     if (tool == ReplayTool::Render && options.outDir.isEmpty())
@@ -215,8 +222,9 @@ QString ExportUsage()
 {
     return u"Usage: velmorant-export [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] "
            "[--limit N] [--name NAME] FILE\n"
-           "       velmorant-export --server [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] "
-           "[--limit N] [--name NAME] FILE\n"
+           "       velmorant-export --server [--no-cache] [--verbose] [--from HH:MM:SS] "
+           "[--to HH:MM:SS]\n"
+           "                        [--codes TEXT] [--limit N] [--name NAME] FILE\n"
            "       velmorant-export --list\n"
            "Replays a day log headless and writes every plotted step as CSV on standard "
            "output.\n"
@@ -224,9 +232,18 @@ QString ExportUsage()
            "  --codes TEXT  stock codes to keep, separated by blanks (the filter box's rules)\n"
            "  --limit N     replay at most N stocks; 0 for all, a negative N for none\n"
            "  --name NAME   the chart title's file name (default: FILE's name)\n"
-           "  --server      FILE is a name in the log server's log folder, fetched whole "
-           "(binary)\n"
-           "                before anything is written, as the viewer fetches it\n"
+           "  --server      FILE is a name in the log server's log folder, fetched (binary) "
+           "before\n"
+           "                anything is written, as the viewer fetches it: through the day-log "
+           "cache,\n"
+           "                which brings over only what the server has added since the last "
+           "fetch\n"
+           "  --no-cache    with --server: fetch the whole file, neither reading nor keeping "
+           "the cache\n"
+           "  --verbose     with --server: say on standard error whether the cached copy, its "
+           "new\n"
+           "                bytes or the whole file was used, and how many bytes came over the "
+           "network\n"
            "  --list        print the log server's file names instead, one per line (UTF-8, "
            "LF),\n"
            "                ascending ignoring case as the viewer's file list shows them, so "
@@ -237,9 +254,10 @@ QString ExportUsage()
            "logs are;\n"
            "                --server takes it as printed\n"
            "The log server is the [server] group (host, port, user, password, folder,\n"
-           "  max_fetch_mb) of\n"
+           "  max_fetch_mb, cache, cache_mb) of\n"
            "  %1\n"
            "  (VELMORANT_VIEWER_CONFIG names another file); the password is never shown.\n"
+           "The day-log cache is %4 (cache=off turns it off, cache_mb bounds it).\n"
            "Exit status: 0 done or limit reached, 1 a line failed (its number on standard "
            "error)\n"
            "  or the output could not be written, 2 usage, unreadable FILE or a server FILE "
@@ -249,7 +267,8 @@ QString ExportUsage()
            "  missing or invalid, no connection, login refused, no such file, timeout): the\n"
            "  reason on standard error and nothing on standard output.\n"_s.arg(
                settingsPath(), DefaultTimeWindow().from.toString(u"HH:mm:ss"_s),
-               DefaultTimeWindow().to.toString(u"HH:mm:ss"_s));
+               DefaultTimeWindow().to.toString(u"HH:mm:ss"_s),
+               QDir::toNativeSeparators(DayLogCache::defaultFolder()));
 }
 
 } // namespace velmorant

@@ -1,5 +1,7 @@
 #include "export/ServerSource.h"
 
+#include "server/DayLogCache.h"
+#include "server/DayLogFetcher.h"
 #include "server/FtpClient.h"
 #include "server/ServerSettings.h"
 
@@ -30,11 +32,20 @@ QList<DayLogName> ListServerLogNames()
     return InDayLogNameOrder(listLogNames(loadServerSettings()));
 }
 
-DayLogText FetchServerDayLog(const QString &name)
+ServerDayLog FetchServerDayLog(const QString &name, bool useCache,
+                               const std::function<void(const QString &)> &note)
 {
-    FtpClient client(loadServerSettings());
+    ServerSettings settings = loadServerSettings();
+    settings.cacheEnabled = settings.cacheEnabled && useCache;
+    const std::unique_ptr<DayLogCache> cache = dayLogCacheFor(settings, note);
+    FtpClient client(settings);
     client.connect();
-    return DayLogText::fromBytes(client.fetch(listedName(client, name)));
+    const DayLogName listed = listedName(client, name);
+    FetchedDayLog fetched = DayLogFetcher(client, cache.get()).fetch(listed);
+    ServerDayLog result;
+    result.summary = fetchSummary(listed, fetched);
+    result.log = DayLogText::fromBytes(std::move(fetched.bytes));
+    return result;
 }
 
 } // namespace velmorant

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace velmorant {
 
@@ -16,9 +17,18 @@ namespace velmorant {
 // InDayLogNameOrder.
 QList<DayLogName> ListServerLogNames();
 
-// One day log of the log folder, fetched whole in binary and decoded into lines. The name is
-// the text ListServerLogNames shows: a listed name that is not UTF-8 on the server (CP949)
-// is asked for by its own bytes.
-DayLogText FetchServerDayLog(const QString &name);
+struct ServerDayLog
+{
+    DayLogText log;
+    QString summary; // how it came: from the cache, its new bytes only or whole (fetchSummary)
+};
+
+// One day log of the log folder, fetched in binary through the day-log cache the settings
+// ask for (none when useCache is false) and decoded into lines. The name is the text
+// ListServerLogNames shows: a listed name that is not UTF-8 on the server (CP949) is asked for
+// by its own bytes. What the cache has to say (a damaged copy, a folder it cannot use) goes to
+// note.
+ServerDayLog FetchServerDayLog(const QString &name, bool useCache,
+                               const std::function<void(const QString &)> &note);
 
 } // namespace velmorant

@@ -96,8 +96,9 @@ int readLocalDayLog(const QString &path, DayLogText &log)
     return notEnoughMemory(path, local.sizeBytes);
 }
 
-int fetchServerDayLog(const QString &name, DayLogText &log)
+int fetchServerDayLog(const ExportOptions &options, DayLogText &log)
 {
+    const QString &name = options.file;
     // A name that cannot be sent is the caller's mistake: refused before the
     // settings are read or the server is asked.
     try {
@@ -107,7 +108,10 @@ int fetchServerDayLog(const QString &name, DayLogText &log)
         return ExitUsage;
     }
     try {
-        log = FetchServerDayLog(name);
+        ServerDayLog fetched = FetchServerDayLog(name, !options.noCache, printError);
+        if (options.verbose)
+            printError(fetched.summary);
+        log = std::move(fetched.log);
     } catch (const ServerError &error) {
         printServerError(error);
         return ExitServer;
@@ -167,8 +171,8 @@ int main(int argc, char **argv)
     // read or fetch leaves the output empty.
     try {
         DayLogText log;
-        const int loaded = options.server ? fetchServerDayLog(options.file, log)
-                                          : readLocalDayLog(options.file, log);
+        const int loaded =
+            options.server ? fetchServerDayLog(options, log) : readLocalDayLog(options.file, log);
         if (loaded != ExitDone)
             return loaded;
         return replay(options, log);
