@@ -112,7 +112,11 @@ int runBenchmark(qsizetype lines, qsizetype stocks, const char *self)
 
     QTemporaryDir dir;
     const QString settingsPath = dir.filePath(u"settings.ini"_s);
-    testsupport::writeSettingsFile(settingsPath, testsupport::settingsValuesFor(server));
+    // Every run fetches the whole log, as measured before the cache, and the user's cache
+    // stays untouched.
+    QMap<QString, QString> values = testsupport::settingsValuesFor(server);
+    values.insert(u"cache"_s, u"off"_s);
+    testsupport::writeSettingsFile(settingsPath, values);
 
     QElapsedTimer elapsed;
     elapsed.start();
