@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <utility>
 
 namespace velmorant {
@@ -138,7 +138,7 @@ QString DayLogCache::entryPath(const DayLogCacheKey &key) const
     return m_folder + u'/' + key.fileName();
 }
 
-std::optional<CachedDayLog> DayLogCache::find(const DayLogCacheKey &key)
+std::optional<CachedDayLog> DayLogCache::find(const DayLogCacheKey &key, qint64 reserve)
 {
     if (!ready())
         return std::nullopt;
@@ -159,7 +159,7 @@ std::optional<CachedDayLog> DayLogCache::find(const DayLogCacheKey &key)
             quoted(key.name), file.errorString()));
         return std::nullopt;
     }
-    ReadCacheEntry read = readCacheEntry(file, file.size(), key.identity());
+    ReadCacheEntry read = readCacheEntry(file, file.size(), key.identity(), reserve);
     if (!read.log) {
         file.close();
         QFile::remove(path);
@@ -192,14 +192,20 @@ void DayLogCache::store(const DayLogCacheKey &key, const CachedDayLog &log)
         return;
     }
     const QString path = entryPath(key);
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerReadWrite) &&
-                         writeCacheEntry(file, key.identity(), log) && file.commit();
+    QTemporaryFile file(m_folder + u"/XXXXXX"_s + QLatin1StringView(PartSuffix));
+    bool written = file.open() && file.setPermissions(OwnerReadWrite) &&
+                   writeCacheEntry(file, key.identity(), log) && file.flush();
+    if (written) {
+        // Qt renames only onto a free name; a reader meanwhile finds no entry and fetches.
+        QFile::remove(path);
+        written = file.rename(path);
+    }
     if (!written) {
         m_note(u"%1 을(를) 로그 캐시 %2 에 쓰지 못했습니다: %3"_s.arg(
             quoted(key.name), shownPath(m_folder), file.errorString()));
-        return; // QSaveFile leaves the entry that was there, if any, as it was
+        return; // the temporary file goes with its object
     }
+    file.setAutoRemove(false); // it is the entry now
     tidy(key.fileName());
 }
 

@@ -35,8 +35,10 @@ struct DayLogCacheKey
 // The cache folder and its entries, one file per day log. The folder is the user's alone
 // (0700 on Unix) and so is every entry (0600); a folder or an entry that is not is removed
 // and made again. An entry is written to a temporary file and renamed into place once it is
-// complete, so an entry that is there is whole, and is checked again whenever it is read.
-// The entries together stay within maxBytes: the least recently used go first.
+// complete, and its checksum is checked whenever it is read: neither a crash nor a full disk
+// leaves a half entry that is later trusted. (The checksum is what makes that so, not a
+// flush to the disk before the rename, which would cost more than many a transfer.) The
+// entries together stay within maxBytes: the least recently used go first.
 //
 // Nothing here throws for the disk: a cache that cannot be read or written is a fetch that
 // goes to the server, and the reason goes to the note (a line on standard error for the
@@ -54,8 +56,8 @@ public:
     static QString defaultFolder();
 
     // The entry of the key, checked whole; it becomes the most recently used. An entry that
-    // fails its check is removed, with a note.
-    std::optional<CachedDayLog> find(const DayLogCacheKey &key);
+    // fails its check is removed, with a note. Its bytes get room for at least reserve bytes.
+    std::optional<CachedDayLog> find(const DayLogCacheKey &key, qint64 reserve = 0);
     // Puts the log in place of the key's entry, then drops the least recently used entries
     // until the cache is within its bound. A log larger than the bound alone is not kept.
     void store(const DayLogCacheKey &key, const CachedDayLog &log);
@@ -65,6 +67,7 @@ public:
     const QString &folder() const { return m_folder; }
 
     static constexpr char EntrySuffix[] = ".entry";
+    static constexpr char PartSuffix[] = ".part"; // an entry being written
     static constexpr char LockName[] = "cache.lock";
 
 private:

@@ -1,9 +1,11 @@
 #include "server/DayLogCacheEntry.h"
 
 #include "server/ContentChecksum.h"
+#include "server/ReceiveBuffer.h"
 
 #include <QIODevice>
 #include <QtEndian>
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -14,11 +16,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Layout, integers little-endian:
-//   magic (8) | key size u32 | key | modified i64 | content size i64 | checksum u64 | content
-// The checksum covers everything before it and the content.
-constexpr QByteArrayView Magic("VVDLOG01");
+//   magic (8) | key size u32 | key | modified i64 | content size i64 | content | checksum u64
+// The checksum covers everything before it.
+constexpr QByteArrayView Magic("VVDLOG02");
 constexpr qsizetype MaxKeySize = 64 * 1024;
 constexpr qsizetype ChecksumSize = 8;
+// The bytes go in pieces small enough to be summed while the processor's cache still holds
+// them.
+constexpr qint64 Piece = 1024 * 1024;
 
 template <typename T> void appendLittleEndian(QByteArray &out, T value)
 {
@@ -27,30 +32,9 @@ template <typename T> void appendLittleEndian(QByteArray &out, T value)
     out.append(bytes, sizeof(T));
 }
 
-template <typename T> T littleEndianAt(const QByteArray &bytes, qsizetype at)
+template <typename T> T littleEndianAt(QByteArrayView bytes, qsizetype at)
 {
-    return qFromLittleEndian<T>(bytes.constData() + at);
-}
-
-// Everything before the checksum.
-QByteArray fieldsOf(const QByteArray &key, qint64 modified, qint64 contentSize)
-{
-    QByteArray fields;
-    fields.reserve(Magic.size() + 4 + key.size() + 16);
-    fields.append(Magic);
-    appendLittleEndian<quint32>(fields, static_cast<quint32>(key.size()));
-    fields.append(key);
-    appendLittleEndian<qint64>(fields, modified);
-    appendLittleEndian<qint64>(fields, contentSize);
-    return fields;
-}
-
-quint64 checksumOf(const QByteArray &fields, QByteArrayView content)
-{
-    ContentChecksum checksum;
-    checksum.add(fields);
-    checksum.add(content);
-    return checksum.value();
+    return qFromLittleEndian<T>(bytes.data() + at);
 }
 
 bool readExactly(QIODevice &file, char *into, qint64 size)
@@ -69,44 +53,70 @@ bool readExactly(QIODevice &file, char *into, qint64 size)
 
 bool writeCacheEntry(QIODevice &file, const QByteArray &key, const CachedDayLog &log)
 {
-    QByteArray header = fieldsOf(key, log.modified, log.bytes.size());
-    appendLittleEndian<quint64>(header, checksumOf(header, log.bytes));
-    return file.write(header) == header.size() && file.write(log.bytes) == log.bytes.size();
+    QByteArray header;
+    header.reserve(Magic.size() + 4 + key.size() + 16);
+    header.append(Magic);
+    appendLittleEndian<quint32>(header, static_cast<quint32>(key.size()));
+    header.append(key);
+    appendLittleEndian<qint64>(header, log.modified);
+    appendLittleEndian<qint64>(header, log.bytes.size());
+
+    ContentChecksum checksum;
+    checksum.add(header);
+    if (file.write(header) != header.size())
+        return false;
+    const QByteArrayView bytes(log.bytes);
+    for (qsizetype at = 0; at < bytes.size(); at += Piece) {
+        const QByteArrayView piece = bytes.sliced(at, std::min<qint64>(Piece, bytes.size() - at));
+        checksum.add(piece);
+        if (file.write(piece.data(), piece.size()) != piece.size())
+            return false;
+    }
+    QByteArray trailer;
+    appendLittleEndian<quint64>(trailer, checksum.value());
+    return file.write(trailer) == trailer.size();
 }
 
-ReadCacheEntry readCacheEntry(QIODevice &file, qint64 fileSize, const QByteArray &key)
+ReadCacheEntry readCacheEntry(QIODevice &file, qint64 fileSize, const QByteArray &key,
+                              qint64 reserve)
 {
     const qsizetype fixedBefore = Magic.size() + 4;
-    QByteArray start(fixedBefore, Qt::Uninitialized);
-    if (!readExactly(file, start.data(), fixedBefore) || !start.startsWith(Magic))
+    QByteArray header(fixedBefore, Qt::Uninitialized);
+    if (!readExactly(file, header.data(), fixedBefore) || !header.startsWith(Magic))
         return {std::nullopt, u"캐시 파일 형식이 아님"_s};
-    const quint32 keySize = littleEndianAt<quint32>(start, Magic.size());
+    const quint32 keySize = littleEndianAt<quint32>(header, Magic.size());
     if (keySize > MaxKeySize)
         return {std::nullopt, u"캐시 파일 형식이 아님"_s};
-
-    const qsizetype rest = static_cast<qsizetype>(keySize) + 16 + ChecksumSize;
-    QByteArray header = start + QByteArray(rest, Qt::Uninitialized);
-    if (!readExactly(file, header.data() + fixedBefore, rest))
+    header.resize(fixedBefore + keySize + 16);
+    if (!readExactly(file, header.data() + fixedBefore, keySize + 16))
         return {std::nullopt, u"잘린 파일"_s};
     if (QByteArrayView(header).sliced(fixedBefore, keySize) != key)
         return {std::nullopt, u"다른 로그의 사본"_s};
-    const qsizetype afterKey = fixedBefore + keySize;
-    const qint64 modified = littleEndianAt<qint64>(header, afterKey);
-    const qint64 contentSize = littleEndianAt<qint64>(header, afterKey + 8);
-    const quint64 checksum = littleEndianAt<quint64>(header, afterKey + 16);
-    if (contentSize < 0 || contentSize != fileSize - header.size() ||
-        contentSize > std::numeric_limits<qsizetype>::max())
+    const qint64 modified = littleEndianAt<qint64>(header, fixedBefore + keySize);
+    const qint64 contentSize = littleEndianAt<qint64>(header, fixedBefore + keySize + 8);
+    if (contentSize < 0 || contentSize != fileSize - header.size() - ChecksumSize ||
+        contentSize >= std::numeric_limits<qsizetype>::max())
         return {std::nullopt, u"크기가 맞지 않음"_s};
 
-    CachedDayLog log;
-    log.modified = modified;
-    log.bytes = QByteArray(static_cast<qsizetype>(contentSize), Qt::Uninitialized);
-    if (!readExactly(file, log.bytes.data(), contentSize))
+    ContentChecksum checksum;
+    checksum.add(header);
+    ReceiveBuffer content; // a day log's size: on large pages where the system has them
+    content.reserve(std::max(contentSize, reserve));
+    QByteArray piece(static_cast<qsizetype>(std::min(Piece, contentSize)), Qt::Uninitialized);
+    for (qint64 left = contentSize; left > 0;) {
+        const qsizetype size = static_cast<qsizetype>(std::min(Piece, left));
+        if (!readExactly(file, piece.data(), size))
+            return {std::nullopt, u"잘린 파일"_s};
+        checksum.add(QByteArrayView(piece).first(size));
+        content.append(piece.constData(), size);
+        left -= size;
+    }
+    QByteArray trailer(ChecksumSize, Qt::Uninitialized);
+    if (!readExactly(file, trailer.data(), ChecksumSize))
         return {std::nullopt, u"잘린 파일"_s};
-    header.chop(ChecksumSize);
-    if (checksumOf(header, log.bytes) != checksum)
+    if (checksum.value() != littleEndianAt<quint64>(trailer, 0))
         return {std::nullopt, u"체크섬 불일치"_s};
-    return {std::move(log), {}};
+    return {CachedDayLog{content.take(), modified}, {}};
 }
 
 } // namespace velmorant

@@ -1,5 +1,6 @@
 // The file of one day-log cache entry: a header that names the entry and the server's
-// modification time, then the day log's bytes, all of it covered by one checksum.
+// modification time, the day log's bytes, and a checksum of all of it at the end, so that
+// both writing and reading take the bytes in one pass.
 #pragma once
 
 #include <QByteArray>
@@ -29,7 +30,9 @@ struct ReadCacheEntry
 };
 
 // Reads an entry from the start of file, whose size is fileSize: refused unless it is an
-// entry of this key, of exactly the size its header gives, whose checksum holds.
-ReadCacheEntry readCacheEntry(QIODevice &file, qint64 fileSize, const QByteArray &key);
+// entry of this key, of exactly the size its header gives, whose checksum holds. The bytes
+// get room for at least reserve bytes, so a caller that appends to them need not move them.
+ReadCacheEntry readCacheEntry(QIODevice &file, qint64 fileSize, const QByteArray &key,
+                              qint64 reserve = 0);
 
 } // namespace velmorant

@@ -71,7 +71,9 @@ FetchedDayLog DayLogFetcher::fetch(const DayLogName &name)
         result.reason = WholeFetchReason::CacheOff;
     else if (state.size < 0 || state.modified < 0)
         result.reason = WholeFetchReason::NoSizeOrTime;
-    else if (cached = m_cache->find(DayLogCacheKey::of(m_client.settings(), name)); !cached)
+    // Room for the server's size: new bytes are appended where they are.
+    else if (cached = m_cache->find(DayLogCacheKey::of(m_client.settings(), name), state.size);
+             !cached)
         result.reason = WholeFetchReason::NotCached;
     else
         result.reason = compare(state, *cached);

@@ -588,7 +588,8 @@ TEST_F(CachedFetchTest, AnEntryLeftUnrenamedIsNotUsed)
     const QString entry = entryPath(u"day.log"_s);
     // The update of the entry written whole, but not renamed: it would give the old bytes for
     // a log that has been rewritten with the same size and time.
-    const QString unrenamed = entry + u".Ab3dEf"_s;
+    const QString unrenamed =
+        cacheFolder() + u"/Ab3dEf"_s + QLatin1StringView(DayLogCache::PartSuffix);
     ASSERT_TRUE(QFile::rename(entry, unrenamed));
     QByteArray rewritten = first;
     rewritten.replace("현재가:71,000", "현재가:73,000");
