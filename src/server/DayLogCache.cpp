@@ -113,10 +113,13 @@ bool DayLogCache::ready()
             const bool removed = info.isDir() && !info.isSymLink()
                                      ? QDir(m_folder).removeRecursively()
                                      : QFile::remove(m_folder);
-            if (removed) {
-                m_note(u"로그 캐시 폴더 %1 이(가) 본인 전용(0700)이 아니어서 지우고 새로 "
-                       u"만듭니다."_s.arg(shownPath(m_folder)));
+            if (!removed) {
+                m_note(u"로그 캐시 폴더 %1 이(가) 본인 전용(0700)이 아닌데 지울 수 없어 캐시 "
+                       u"없이 서버에서 받습니다."_s.arg(shownPath(m_folder)));
+                return false;
             }
+            m_note(u"로그 캐시 폴더 %1 이(가) 본인 전용(0700)이 아니어서 지우고 새로 "
+                   u"만듭니다."_s.arg(shownPath(m_folder)));
         }
     }
     if (!QFileInfo(m_folder).isDir()) {

@@ -3,6 +3,7 @@
 #include "server/DayLogCache.h"
 #include "server/FtpClient.h"
 #include "server/FtpUrl.h"
+#include "server/ServerError.h"
 
 #include <algorithm>
 #include <optional>
@@ -135,8 +136,14 @@ void DayLogFetcher::keep(const DayLogName &name, const QByteArray &bytes,
     qint64 modified = state.modified;
     if (bytes.size() != state.size) {
         // The log grew while it came: the time that goes with these bytes is the one the
-        // server gives now, if the file is still as long as what arrived.
-        const RemoteFileState now = m_client.fileState(name);
+        // server gives now, if the file is still as long as what arrived. A server that fails
+        // this question has still given the log: it is only not kept.
+        RemoteFileState now;
+        try {
+            now = m_client.fileState(name);
+        } catch (const ServerError &) {
+            return;
+        }
         if (now.size == bytes.size() && now.modified >= 0)
             modified = now.modified;
     }
