@@ -589,11 +589,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UnwritableCase{"list_to_a_closed_output", {u"--list"_s}, ">&-"}),
     [](const ::testing::TestParamInfo<UnwritableCase> &info) { return info.param.label; });
 
-TEST_F(ServerExportTest, HelpNamesTheSettingsFileInUse)
+TEST_F(ServerExportTest, HelpNamesTheSettingsFileAndTheCacheInUse)
 {
     const ProcessResult result = tool({u"--help"_s});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(text(result.out).contains(settingsPath()));
+    EXPECT_TRUE(text(result.out).contains(cacheFolder()));
     EXPECT_EQ(server.commands(), QStringList{});
 }
 
