@@ -318,6 +318,28 @@ TEST_F(ServerExportTest, RerunsOfAGrowingLogBringOnlyWhatIsNew)
     }
 }
 
+TEST_F(ServerExportTest, ACacheFolderThatCannotBeMadeCostsOnlyTheCache)
+{
+    const QByteArray log = readFile(fixture(u"handmade.log"_s));
+    server.writeLog(u"a.log"_s, log);
+    // Where the cache folder would go there is a file.
+    const QString blocker = QFileInfo(cacheFolder()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(blocker).absolutePath()));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const ProcessResult result = tool({u"--server"_s, u"a.log"_s});
+    const ProcessResult local = exportTool({u"--name"_s, u"a.log"_s, localCopy(u"a.log"_s, log)});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, local.out);
+    const QStringList lines = text(result.err).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << result.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(u"velmorant-export: "_s));
+    EXPECT_TRUE(lines[0].contains(cacheFolder())) << lines[0].toStdString();
+}
+
 struct NoCacheCase
 {
     const char *label;
