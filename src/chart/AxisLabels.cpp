@@ -102,8 +102,7 @@ void addTitle(std::vector<AxisLabel> &labels, Band band, const QCPAxis &axis, do
     const QRect area = axis.axisRect()->rect();
     const double left = valueColumnLeft(axis) + columnWidth + axis.labelPadding();
     // Turned a quarter to the right: as wide as a line, as tall as the text is long.
-    const QRectF box(left, area.center().y() + 0.5 - size.width() / 2, size.height(),
-                     size.width());
+    const QRectF box(left, area.center().y() + 0.5 - size.width() / 2, size.height(), size.width());
     labels.push_back({AxisLabel::Place::Title, band, axis.label(), box, axis.labelFont(),
                       axis.labelColor(), true});
 }

@@ -190,14 +190,12 @@ BandAxes addAreas(QCustomPlot &plot)
 }
 
 // One step axis drawn at the bottom, one top axis drawn at the top; the others hidden.
-void setUpStepAxes(const BandAxes &axes,
-                   std::function<std::optional<QString>(qsizetype)> stepLabel)
+void setUpStepAxes(const BandAxes &axes, std::function<std::optional<QString>(qsizetype)> stepLabel)
 {
     axes.step(Band::Price)->setVisible(false);
     axes.step(Band::CheckLine)->setVisible(false);
     axes.checkLineTop->setVisible(false);
-    axes.bottom()->setTicker(
-        QSharedPointer<QCPAxisTicker>(new StepTicker(std::move(stepLabel))));
+    axes.bottom()->setTicker(QSharedPointer<QCPAxisTicker>(new StepTicker(std::move(stepLabel))));
     axes.top->setTicker(QSharedPointer<QCPAxisTicker>(new StepTicker()));
 }
 

@@ -236,8 +236,8 @@ protected:
             painter->save();
             painter->translate(label.box.center());
             painter->rotate(90);
-            const QRectF turned(-label.box.height() / 2, -label.box.width() / 2,
-                                label.box.height(), label.box.width());
+            const QRectF turned(-label.box.height() / 2, -label.box.width() / 2, label.box.height(),
+                                label.box.width());
             painter->drawText(turned, Qt::AlignCenter | Qt::TextSingleLine, label.text);
             painter->restore();
         }
@@ -388,8 +388,7 @@ void AddChartLayers(QCustomPlot &plot, const BandAxes &axes, const ChartSeries &
     new BorderLayer(&plot);
 }
 
-SymbolMarks::SymbolMarks()
-    : m_font(chartstyle::tahoma(chartstyle::MarkPixels)), m_metrics(m_font)
+SymbolMarks::SymbolMarks() : m_font(chartstyle::tahoma(chartstyle::MarkPixels)), m_metrics(m_font)
 {
 }
 

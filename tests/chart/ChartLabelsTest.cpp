@@ -122,9 +122,9 @@ protected:
     {
         std::vector<const AxisLabel *> found;
         for (const AxisLabel &label : labels) {
-            const bool ofBand = (place != AxisLabel::Place::ValueAxis &&
-                                 place != AxisLabel::Place::Title) ||
-                                label.band == band;
+            const bool ofBand =
+                (place != AxisLabel::Place::ValueAxis && place != AxisLabel::Place::Title) ||
+                label.band == band;
             if (label.place == place && ofBand)
                 found.push_back(&label);
         }
