@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <qcustomplot.h>
 
@@ -403,25 +402,24 @@ std::vector<ShownMark> SymbolMarks::place(const ChartSeries &series, const BandA
     const auto [first, last] = shownIndices(series, axes, marked);
     const QRect shown = area(axes);
     std::vector<ShownMark> marks;
-    // The labels kept so far that may still reach the next one (X only grows here).
-    std::deque<QRectF> near;
+    // Where the labels kept so far end on the right: a label that would start before it
+    // overlaps one of them, or stands above or below one, which on a long stock whose
+    // line jumps would fill the band with text.
+    double keptRight = -std::numeric_limits<double>::infinity();
     for (qsizetype i = first; i < last; ++i) {
         const QString label = series.label(marked, i);
         if (label.isEmpty())
             continue;
         const QPointF at = pixelOf(series, axes, marked, i);
+        if (at.x() <= keptRight)
+            continue; // its box, centred here, starts before that end
         const double width = widthOf(label);
         const QRectF box(at.x() - width / 2, at.y() - 3 - m_metrics.height(), width,
                          m_metrics.height());
-        if (!shown.intersects(box.toAlignedRect()))
-            continue;
-        while (!near.empty() && near.front().right() < box.left())
-            near.pop_front();
-        if (std::any_of(near.begin(), near.end(),
-                        [&box](const QRectF &other) { return other.intersects(box); }))
+        if (box.left() < keptRight || !shown.intersects(box.toAlignedRect()))
             continue;
         marks.push_back({i, label, box});
-        near.push_back(box);
+        keptRight = box.right();
     }
     return marks;
 }

@@ -37,8 +37,9 @@ void AddChartLayers(QCustomPlot &plot, const BandAxes &axes, const ChartSeries &
                     const ChartTitle &title);
 
 // Series14's labels at their points, only those in view; a label that would overlap one
-// kept before it is left out, so a long stock stays readable and quick to draw, and all
-// show once the view is zoomed in far enough for them to stand apart.
+// kept before it, or stand above or below one, is left out, so a long stock shows one
+// readable row of labels along its line and stays quick to draw; all show once the view
+// is zoomed in far enough for them to stand apart.
 class SymbolMarks
 {
 public:

@@ -259,9 +259,10 @@ protected:
             // Centred over its point, just above it.
             EXPECT_NEAR(mark.box.center().x(), line->keyAxis()->coordToPixel(point.x), 0.5);
             EXPECT_NEAR(mark.box.bottom(), line->valueAxis()->coordToPixel(point.y) - 3, 0.5);
-            for (std::size_t j = i + 1; j < marks.size(); ++j) {
-                EXPECT_FALSE(mark.box.intersects(marks[j].box))
-                    << mark.text.toStdString() << " over " << marks[j].text.toStdString();
+            // Side by side, never stacked: no block of text, whatever the line does.
+            if (i > 0) {
+                EXPECT_GE(mark.box.left(), marks[i - 1].box.right())
+                    << mark.text.toStdString() << " over " << marks[i - 1].text.toStdString();
             }
         }
     }
