@@ -138,10 +138,14 @@ void addStepLabels(std::vector<AxisLabel> &labels, const QCPAxis &axis)
 
 QMargins AxisLabelRoom(const BandAxes &axes)
 {
+    // The value axes' line, the labels' column and the titles, with a little air before
+    // the edge.
+    constexpr int Air = 2;
     int right = 0;
-    if (!shownValueAxes(axes).empty()) {
-        const QCPAxis &any = *shownValueAxes(axes).front();
-        right = 1 + any.tickLabelPadding() + qCeil(valueColumnWidth(axes)) + titleRoom(axes) + 2;
+    const std::vector<const QCPAxis *> values = shownValueAxes(axes);
+    if (!values.empty()) {
+        right = 1 + values.front()->tickLabelPadding() + qCeil(valueColumnWidth(axes)) +
+                titleRoom(axes) + Air;
     }
     return QMargins(0, rowRoom(axes.top), right, rowRoom(axes.bottom()));
 }
