@@ -33,10 +33,14 @@ mkdir -p "$folder"
 # busy stocks and many quiet ones. Generated once into the cache and reused.
 big_options=(--stocks 300 --lines 300000 --skew 1.1 --seed 14 --encoding cp949 --eol crlf)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/velmorant-viewer/demo"
-big="$cache/20261212-$(printf '%s' "${big_options[*]}" | md5sum | cut -c1-12).log"
+# Named by the options and by a small sample of the generator's output, so a cached log
+# from a generator that writes other lines is not reused.
+genlog="$bin/tools/genlog/velmorant-genlog"
+sample=$("$genlog" --stocks 5 --lines 300 | md5sum | cut -c1-12)
+big="$cache/20261212-$(printf '%s %s' "${big_options[*]}" "$sample" | md5sum | cut -c1-12).log"
 if [ ! -s "$big" ]; then
     mkdir -p "$cache"
-    echo "Generating the large demo day log once (about 80 MB) into $cache"
+    echo "Generating the large demo day log once (about 75 MB) into $cache"
     "$bin/tools/genlog/velmorant-genlog" "${big_options[@]}" --output "$big.part"
     mv "$big.part" "$big"
 fi

@@ -1,5 +1,6 @@
 #include "chart/BandLayout.h"
 
+#include "chart/AxisLabels.h"
 #include "chart/ChartStyle.h"
 
 #include <cmath>
@@ -85,145 +86,147 @@ protected:
     int getSubTickCount(double) override { return 2; }
 };
 
-// Stacks the bands by the Bands table: the plot height runs from the top axis to the
-// bottom axis, and each band's plotting area takes its share of it exactly, whatever
-// room the axis labels need.
+// An axis whose tick labels and title the chart places itself (AxisLabels): QCustomPlot
+// makes its ticks and label texts and draws only its line and ticks.
+class ChartAxis final : public QCPAxis
+{
+public:
+    using QCPAxis::QCPAxis;
+
+protected:
+    void draw(QCPPainter *painter) override
+    {
+        const bool tickLabels = mTickLabels;
+        const QString label = mLabel;
+        mTickLabels = false;
+        mLabel.clear();
+        QCPAxis::draw(painter);
+        mTickLabels = tickLabels;
+        mLabel = label;
+    }
+};
+
+// Places the areas: the plot area is what the axis labels leave of the layout's rect;
+// each band takes its share of the plot height exactly and the steps' share of its
+// width, the left axis' area its share of the height across the whole width. The grid
+// only holds the areas; they are placed here, the left axis' area over the price band.
 class BandStack final : public QCPLayoutGrid
 {
 public:
-    explicit BandStack(QCPAxis *top) : m_top(top) {}
+    explicit BandStack(const BandAxes &axes) : m_axes(axes) {}
 
     void updateLayout() override
     {
-        auto *price = static_cast<QCPAxisRect *>(element(0, 0));
-        auto *levels = static_cast<QCPAxisRect *>(element(2, 0));
-        const QRect area = rect();
-        // The room of the top and the bottom axis, as their margins ask for it.
-        const int topRoom = qMax(0, price->margins().top() - m_top->offset());
-        const int bottomRoom = levels->margins().bottom();
-        const double plotTop = area.top() + topRoom;
-        const double plotHeight = qMax(0, area.height() - topRoom - bottomRoom);
-        const auto edge = [&](int percent) {
-            return qRound(plotTop + plotHeight * percent / 100.0);
-        };
+        const QRect area = rect().marginsRemoved(AxisLabelRoom(m_axes));
+        const int width = qMax(0, area.width());
+        const int height = qMax(0, area.height());
+        const auto x = [&](int percent) { return area.left() + qRound(width * percent / 100.0); };
+        const auto y = [&](int percent) { return area.top() + qRound(height * percent / 100.0); };
 
-        // The price band starts below the top of the plot height; the top axis stays there.
-        const int gap = edge(Bands.front().topPercent) - qRound(plotTop);
-        m_top->setOffset(gap);
-
-        for (std::size_t row = 0; row < Bands.size(); ++row) {
-            auto *band = static_cast<QCPAxisRect *>(element(static_cast<int>(row), 0));
-            QMargins margins = band->margins();
-            margins.setTop(row == 0 ? topRoom + gap : 0);
-            margins.setBottom(row + 1 == Bands.size() ? bottomRoom : 0);
-            band->setMargins(margins);
-            const int top = row == 0 ? area.top() : edge(Bands[row].topPercent);
-            const int bottom = row + 1 == Bands.size() ? area.top() + area.height()
-                                                       : edge(Bands[row].bottomPercent);
-            band->setOuterRect(QRect(area.left(), top, area.width(), bottom - top));
+        place(m_axes.leftRect, QRect(area.left(), y(0), width, y(LeftAxisEndPercent) - y(0)));
+        for (const BandLayout &band : Bands) {
+            const int left = x(StepAxisStartPercent);
+            place(m_axes.rect(band.band),
+                  QRect(left, y(band.topPercent), x(StepAxisEndPercent) - left,
+                        y(band.bottomPercent) - y(band.topPercent)));
+            // The value axes stand at the plot's right edge, beyond the steps.
+            m_axes.value(band.band)->setOffset(x(100) - x(StepAxisEndPercent));
         }
+        // The top axis stays at the top of the plot, above the price band.
+        m_axes.top->setOffset(y(Bands.front().topPercent) - y(0));
     }
 
 private:
-    QCPAxis *m_top;
+    static void place(QCPAxisRect *rect, const QRect &area)
+    {
+        rect->setMargins(QMargins());
+        rect->setOuterRect(area);
+    }
+
+    BandAxes m_axes;
 };
 
-void hide(QCPAxis *axis)
+QCPAxis *addAxis(QCPAxisRect *rect, QCPAxis::AxisType type)
 {
-    axis->setVisible(false);
-    axis->grid()->setVisible(false);
+    QCPAxis *axis = rect->addAxis(type, new ChartAxis(rect, type));
+    chartstyle::styleSharedAxis(*axis);
+    return axis;
 }
 
-} // namespace
-
-BandAxes BuildBandLayout(QCustomPlot &plot,
-                         std::function<std::optional<QString>(qsizetype)> stepLabel)
+QCPAxisRect *newArea(QCustomPlot &plot)
 {
-    plot.plotLayout()->clear(); // the default axis rect, and the legend inside it
-    plot.plotLayout()->setAutoMargins(QCP::msNone);
+    auto *area = new QCPAxisRect(&plot, false);
+    area->setLayer(u"background"_s);  // under the grid and everything else
+    area->setBackground(Qt::NoBrush); // the back wall spans all bands
+    area->setMinimumSize(0, 0);
+    area->setAutoMargins(QCP::msNone);
+    return area;
+}
 
+// The bands' areas with their step and value axes, and the left axis' area, stacked into
+// the plot's layout.
+BandAxes addAreas(QCustomPlot &plot)
+{
     BandAxes axes;
-    auto *group = new QCPMarginGroup(&plot);
-    std::array<QCPAxisRect *, 3> rects{};
-    for (std::size_t row = 0; row < Bands.size(); ++row) {
-        auto *band = new QCPAxisRect(&plot, true);
-        band->setLayer(u"background"_s);  // under the grid and everything else
-        band->setBackground(Qt::NoBrush); // the back wall spans all bands
-        band->setMinimumSize(0, 0);
-        band->setMarginGroup(QCP::msLeft | QCP::msRight, group);
-        QCP::MarginSides automatic = QCP::msLeft | QCP::msRight;
-        if (row == 0)
-            automatic |= QCP::msTop;
-        if (row + 1 == Bands.size())
-            automatic |= QCP::msBottom;
-        band->setAutoMargins(automatic);
-        band->setMargins(QMargins());
-        for (QCPAxis *axis : band->axes())
-            chartstyle::styleSharedAxis(*axis);
-        rects[row] = band;
-        const auto index = static_cast<std::size_t>(Bands[row].band);
-        axes.rects[index] = band;
-        axes.steps[index] = band->axis(QCPAxis::atBottom);
-        axes.values[index] = band->axis(QCPAxis::atRight);
+    for (const BandLayout &band : Bands) {
+        QCPAxisRect *area = newArea(plot);
+        const auto index = static_cast<std::size_t>(band.band);
+        axes.rects[index] = area;
+        axes.steps[index] = addAxis(area, QCPAxis::atBottom);
+        axes.values[index] = addAxis(area, QCPAxis::atRight);
     }
-    QCPAxisRect *price = axes.rect(Band::Price);
-    QCPAxisRect *checkLine = axes.rect(Band::CheckLine);
-    QCPAxisRect *levels = axes.rect(Band::Levels);
-    axes.top = price->axis(QCPAxis::atTop);
-    axes.checkLineTop = checkLine->axis(QCPAxis::atTop);
-    axes.left = price->axis(QCPAxis::atLeft);
+    axes.top = addAxis(axes.rect(Band::Price), QCPAxis::atTop);
+    axes.checkLineTop = addAxis(axes.rect(Band::CheckLine), QCPAxis::atTop);
+    axes.leftRect = newArea(plot);
+    axes.left = addAxis(axes.leftRect, QCPAxis::atLeft);
 
-    auto *stack = new BandStack(axes.top);
+    auto *stack = new BandStack(axes);
     stack->setRowSpacing(0);
     plot.plotLayout()->addElement(0, 0, stack);
-    for (std::size_t row = 0; row < rects.size(); ++row)
-        stack->addElement(static_cast<int>(row), 0, rects[row]);
+    for (std::size_t row = 0; row < Bands.size(); ++row)
+        stack->addElement(static_cast<int>(row), 0, axes.rect(Bands[row].band));
+    stack->addElement(static_cast<int>(Bands.size()), 0, axes.leftRect);
+    return axes;
+}
 
-    // Horizontal axes: one step axis drawn at the bottom, one top axis drawn at the top.
-    hide(axes.step(Band::Price));
-    hide(axes.step(Band::CheckLine));
-    QCPAxis *bottom = axes.bottom();
-    bottom->setVisible(true);
-    bottom->grid()->setVisible(false);
-    bottom->setTicker(QSharedPointer<QCPAxisTicker>(new StepTicker(std::move(stepLabel))));
-    hide(axes.checkLineTop);
-    hide(levels->axis(QCPAxis::atTop));
-    axes.top->setVisible(true);
-    axes.top->grid()->setVisible(false);
+// One step axis drawn at the bottom, one top axis drawn at the top; the others hidden.
+void setUpStepAxes(const BandAxes &axes, std::function<std::optional<QString>(qsizetype)> stepLabel)
+{
+    axes.step(Band::Price)->setVisible(false);
+    axes.step(Band::CheckLine)->setVisible(false);
+    axes.checkLineTop->setVisible(false);
+    axes.bottom()->setTicker(QSharedPointer<QCPAxisTicker>(new StepTicker(std::move(stepLabel))));
     axes.top->setTicker(QSharedPointer<QCPAxisTicker>(new StepTicker()));
+}
 
-    // The left axis: no series, no labels; its steps set the grid band.
-    axes.left->setVisible(true);
+// The left axis: no series, no labels; its steps set the grid band.
+void setUpLeftAxis(const BandAxes &axes)
+{
     axes.left->setTickLabels(false);
-    axes.left->grid()->setVisible(false);
     axes.left->setRange(0, 1);
-    hide(checkLine->axis(QCPAxis::atLeft));
-    hide(levels->axis(QCPAxis::atLeft));
+}
 
-    // The value axes, on the right.
-    QCPAxis *priceAxis = axes.value(Band::Price);
-    priceAxis->setVisible(true);
-    priceAxis->setBasePen(Qt::NoPen);
-    priceAxis->grid()->setVisible(true);
+// The value axes, on the right.
+void setUpValueAxes(const BandAxes &axes)
+{
+    axes.value(Band::Price)->setBasePen(Qt::NoPen);
 
     QCPAxis *checkAxis = axes.value(Band::CheckLine);
-    checkAxis->setVisible(true);
-    checkAxis->grid()->setVisible(true);
     checkAxis->setLabel(u"Check Line"_s);
     checkAxis->setTicker(QSharedPointer<QCPAxisTicker>(new MinimumStepTicker(0.1)));
 
     QCPAxis *levelAxis = axes.value(Band::Levels);
-    levelAxis->setVisible(true);
     levelAxis->setTicker(QSharedPointer<QCPAxisTicker>(new LevelTicker()));
     levelAxis->setRange(LevelAxisMinimum, LevelAxisMaximum);
-    levelAxis->grid()->setVisible(true);
-    levelAxis->grid()->setPen(QPen(chartstyle::LevelGrid, 1, Qt::DotLine));
     levelAxis->setTickPen(QPen(chartstyle::LevelGrid, 1));
     levelAxis->setTickLength(5, 0);
     levelAxis->setSubTickLength(2, 0);
     levelAxis->setTickLabelFont(chartstyle::verdana(chartstyle::AxisLabelPixels));
+}
 
-    // The step axes move together; the top axis shows Series14's scale.
+// The step axes move together; the top axis shows Series14's scale.
+void linkStepAxes(QCustomPlot &plot, const BandAxes &axes)
+{
     for (QCPAxis *source : axes.steps) {
         QObject::connect(source, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), &plot,
                          [steps = axes.steps](const QCPRange &range) {
@@ -233,14 +236,36 @@ BandAxes BuildBandLayout(QCustomPlot &plot,
     }
     QObject::connect(axes.checkLineTop, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), &plot,
                      [top = axes.top](const QCPRange &range) { top->setRange(range); });
+}
+
+} // namespace
+
+BandAxes BuildBandLayout(QCustomPlot &plot,
+                         std::function<std::optional<QString>(qsizetype)> stepLabel)
+{
+    plot.plotLayout()->clear(); // the default axis rect, and the legend inside it
+    plot.plotLayout()->setAutoMargins(QCP::msNone);
+    const BandAxes axes = addAreas(plot);
+    setUpStepAxes(axes, std::move(stepLabel));
+    setUpLeftAxis(axes);
+    setUpValueAxes(axes);
+    linkStepAxes(plot, axes);
     return axes;
 }
 
 QRect PlotArea(const BandAxes &axes)
 {
-    const QRect price = axes.rect(Band::Price)->rect();
+    // The left axis' area spans the plot's width from its top; the level band ends it.
+    const QRect left = axes.leftRect->rect();
     const QRect levels = axes.rect(Band::Levels)->rect();
-    return QRect(QPoint(price.left(), price.top() - axes.top->offset()), levels.bottomRight());
+    return QRect(left.topLeft(), QPoint(left.right(), levels.bottom()));
+}
+
+QPen GridPen(Band band)
+{
+    if (band == Band::Levels)
+        return QPen(chartstyle::LevelGrid, 1, Qt::DotLine);
+    return QPen(chartstyle::Grid, 1, Qt::DotLine);
 }
 
 void FitStepTickCount(const BandAxes &axes, int plotWidth)

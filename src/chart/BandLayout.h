@@ -3,6 +3,7 @@
 
 #include "replay/SeriesLayout.h"
 
+#include <QPen>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -16,6 +17,15 @@ class QCPAxisRect;
 
 namespace velmorant {
 
+// The step axes (bottom and top) span this part of the plot width, in per cent from its
+// left edge; the bands' steps are drawn there, and the value axes stand at the plot's
+// right edge beyond them.
+inline constexpr int StepAxisStartPercent = 2;
+inline constexpr int StepAxisEndPercent = 98;
+// The left axis, which carries the grid band, spans the plot height from its top down to
+// this share of it.
+inline constexpr int LeftAxisEndPercent = 20;
+
 struct BandAxes
 {
     // By Band: the band's area, its step axis at the bottom (the ranges kept equal; only
@@ -27,8 +37,10 @@ struct BandAxes
     // the top of the chart.
     QCPAxis *checkLineTop = nullptr;
     QCPAxis *top = nullptr;
-    // The left axis, which carries the grid band and no series.
+    // The left axis, which carries the grid band and no series, in an area of its own
+    // across the whole plot width.
     QCPAxis *left = nullptr;
+    QCPAxisRect *leftRect = nullptr;
 
     QCPAxisRect *rect(Band band) const { return rects[static_cast<std::size_t>(band)]; }
     QCPAxis *step(Band band) const { return steps[static_cast<std::size_t>(band)]; }
@@ -49,8 +61,12 @@ struct BandAxes
 BandAxes BuildBandLayout(QCustomPlot &plot,
                          std::function<std::optional<QString>(qsizetype)> stepLabel);
 
-// The plot area: the three bands with the strip above the price band, up to the top axis.
+// The plot area, as last laid out: from the top axis down to the bottom axis, and from
+// the left axis to the value axes.
 QRect PlotArea(const BandAxes &axes);
+
+// The pen of a band's grid lines, which run across the whole plot width.
+QPen GridPen(Band band);
 
 // Sets how many labels the step axes aim for, from the width of the plot.
 void FitStepTickCount(const BandAxes &axes, int plotWidth);

@@ -1,5 +1,6 @@
 #include "chart/ChartLayers.h"
 
+#include "chart/AxisLabels.h"
 #include "chart/BandLayout.h"
 #include "chart/BlendedDrawing.h"
 #include "chart/ChartSeries.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <qcustomplot.h>
 
@@ -114,9 +114,13 @@ protected:
         const QRect area = m_axis->axisRect()->rect();
         painter->setPen(Qt::NoPen);
         painter->setBrush(chartstyle::GridBand);
+        // Within the axis' span: its range's upper end maps a pixel above the area.
+        const auto pixel = [&](double tick) {
+            return qBound<double>(area.top(), m_axis->coordToPixel(tick), area.bottom() + 1);
+        };
         for (qsizetype i = 0; i + 1 < ticks.size(); i += 2) {
-            const double a = m_axis->coordToPixel(ticks[i]);
-            const double b = m_axis->coordToPixel(ticks[i + 1]);
+            const double a = pixel(ticks[i]);
+            const double b = pixel(ticks[i + 1]);
             painter->drawRect(QRectF(area.left(), qMin(a, b), area.width(), std::abs(b - a)));
         }
     }
@@ -142,75 +146,104 @@ std::pair<qsizetype, qsizetype> shownIndices(const ChartSeries &series, const Ba
     return {qMax<qsizetype>(0, first - 1), qMin(series.count(which), last + 1)};
 }
 
-// Series14's labels at their points, only those in view; a label that would overlap one
-// already drawn is left out, so a long stock stays readable and quick to draw.
+// Series14's labels, drawn as SymbolMarks places them.
 class SymbolMarksLayer final : public QCPLayerable
 {
 public:
     SymbolMarksLayer(QCustomPlot *plot, const BandAxes &axes, const ChartSeries &series)
-        : QCPLayerable(plot, u"marks"_s), m_axes(axes), m_series(series),
-          m_font(chartstyle::tahoma(chartstyle::MarkPixels)), m_metrics(m_font)
+        : QCPLayerable(plot, u"marks"_s), m_axes(axes), m_series(series)
     {
     }
 
 protected:
-    QRect clipRect() const override
-    {
-        const QRect band = m_axes.rect(Band::CheckLine)->rect();
-        const int top = m_axes.rect(Band::Price)->rect().top();
-        const int bottom = m_axes.rect(Band::Levels)->rect().bottom();
-        return QRect(band.left(), top, band.width(), bottom - top + 1);
-    }
+    QRect clipRect() const override { return SymbolMarks::area(m_axes); }
     void applyDefaultAntialiasingHint(QCPPainter *painter) const override
     {
         applyAntialiasingHint(painter, true, QCP::aeOther);
     }
     void draw(QCPPainter *painter) override
     {
-        constexpr Series marked = Series::Series14;
-        const auto [first, last] = shownIndices(m_series, m_axes, marked);
-        painter->setFont(m_font);
+        painter->setFont(m_marks.font());
         painter->setPen(Qt::black);
-        const QRect area = clipRect();
-        // The labels drawn so far that may still reach the next one (X only grows here).
-        std::deque<QRectF> drawn;
-        for (qsizetype i = first; i < last; ++i) {
-            const QString label = m_series.label(marked, i);
-            if (label.isEmpty())
-                continue;
-            const QPointF at = pixelOf(m_series, m_axes, marked, i);
-            const double width = widthOf(label);
-            const QRectF box(at.x() - width / 2, at.y() - 3 - m_metrics.height(), width,
-                             m_metrics.height());
-            if (!area.intersects(box.toAlignedRect()))
-                continue;
-            while (!drawn.empty() && drawn.front().right() < box.left())
-                drawn.pop_front();
-            if (std::any_of(drawn.begin(), drawn.end(),
-                            [&box](const QRectF &other) { return other.intersects(box); }))
-                continue;
-            painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
-            drawn.push_back(box);
+        for (const ShownMark &mark : m_marks.place(m_series, m_axes))
+            painter->drawText(mark.box, Qt::AlignCenter | Qt::TextSingleLine, mark.text);
+    }
+
+private:
+    const BandAxes &m_axes;
+    const ChartSeries &m_series;
+    SymbolMarks m_marks;
+};
+
+// The value axes' grid lines, across the whole plot width (the steps take only part of
+// it), each band's in its own pen.
+class GridLinesLayer final : public QCPLayerable
+{
+public:
+    GridLinesLayer(QCustomPlot *plot, const BandAxes &axes)
+        : QCPLayerable(plot, u"grid"_s), m_axes(axes)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, false, QCP::aeGrid);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        const QRect plot = PlotArea(m_axes);
+        for (const BandLayout &band : Bands) {
+            const QCPAxis *axis = m_axes.value(band.band);
+            const QRect area = axis->axisRect()->rect();
+            painter->setPen(GridPen(band.band));
+            for (const double tick : axis->tickVector()) {
+                const double y = axis->coordToPixel(tick);
+                if (y >= area.top() && y <= area.bottom())
+                    painter->drawLine(QLineF(plot.left(), y, plot.right(), y));
+            }
         }
     }
 
 private:
-    // Symbol labels are few distinct texts, over and over: measured once each.
-    double widthOf(const QString &label)
+    const BandAxes &m_axes;
+};
+
+// The axes' tick labels and titles, as AxisLabels places them.
+class AxisLabelsLayer final : public QCPLayerable
+{
+public:
+    AxisLabelsLayer(QCustomPlot *plot, const BandAxes &axes)
+        : QCPLayerable(plot, u"axes"_s), m_axes(axes)
     {
-        if (m_widths.size() > 4096)
-            m_widths.clear();
-        auto found = m_widths.constFind(label);
-        if (found == m_widths.constEnd())
-            found = m_widths.insert(label, m_metrics.horizontalAdvance(label));
-        return *found;
     }
 
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override
+    {
+        applyAntialiasingHint(painter, false, QCP::aeAxes);
+    }
+    void draw(QCPPainter *painter) override
+    {
+        for (const AxisLabel &label : PlaceAxisLabels(m_axes)) {
+            painter->setFont(label.font);
+            painter->setPen(label.colour);
+            if (!label.vertical) {
+                painter->drawText(label.box, Qt::AlignCenter | Qt::TextSingleLine, label.text);
+                continue;
+            }
+            painter->save();
+            painter->translate(label.box.center());
+            painter->rotate(90);
+            const QRectF turned(-label.box.height() / 2, -label.box.width() / 2, label.box.height(),
+                                label.box.width());
+            painter->drawText(turned, Qt::AlignCenter | Qt::TextSingleLine, label.text);
+            painter->restore();
+        }
+    }
+
+private:
     const BandAxes &m_axes;
-    const ChartSeries &m_series;
-    QFont m_font;
-    QFontMetricsF m_metrics;
-    QHash<QString, double> m_widths;
 };
 
 // The band between Series20 and Series14 where Series20 lies below, point index by point
@@ -346,10 +379,59 @@ void AddChartLayers(QCustomPlot &plot, const BandAxes &axes, const ChartSeries &
     plot.addLayer(u"marks"_s, plot.layer(u"main"_s), QCustomPlot::limAbove);
     new BackWallLayer(&plot, axes);
     new GridBandLayer(&plot, axes.left);
+    new GridLinesLayer(&plot, axes);
+    new AxisLabelsLayer(&plot, axes);
     new SeriesBandLayer(&plot, axes, series);
     new SymbolMarksLayer(&plot, axes, series);
     new TitleLayer(&plot, title);
     new BorderLayer(&plot);
+}
+
+SymbolMarks::SymbolMarks() : m_font(chartstyle::tahoma(chartstyle::MarkPixels)), m_metrics(m_font)
+{
+}
+
+QRect SymbolMarks::area(const BandAxes &axes)
+{
+    return PlotArea(axes);
+}
+
+std::vector<ShownMark> SymbolMarks::place(const ChartSeries &series, const BandAxes &axes)
+{
+    constexpr Series marked = Series::Series14;
+    const auto [first, last] = shownIndices(series, axes, marked);
+    const QRect shown = area(axes);
+    std::vector<ShownMark> marks;
+    // Where the labels kept so far end on the right: a label that would start before it
+    // overlaps one of them, or stands above or below one, which on a long stock whose
+    // line jumps would fill the band with text.
+    double keptRight = -std::numeric_limits<double>::infinity();
+    for (qsizetype i = first; i < last; ++i) {
+        const QString label = series.label(marked, i);
+        if (label.isEmpty())
+            continue;
+        const QPointF at = pixelOf(series, axes, marked, i);
+        if (at.x() <= keptRight)
+            continue; // its box, centred here, starts before that end
+        const double width = widthOf(label);
+        const QRectF box(at.x() - width / 2, at.y() - 3 - m_metrics.height(), width,
+                         m_metrics.height());
+        if (box.left() < keptRight || !shown.intersects(box.toAlignedRect()))
+            continue;
+        marks.push_back({i, label, box});
+        keptRight = box.right();
+    }
+    return marks;
+}
+
+double SymbolMarks::widthOf(const QString &label)
+{
+    if (m_widths.size() > 4096)
+        m_widths.clear();
+    auto found = m_widths.constFind(label);
+    if (found == m_widths.constEnd())
+        found = m_widths.insert(label, m_metrics.horizontalAdvance(label));
+    return *found;
 }
 
 } // namespace velmorant

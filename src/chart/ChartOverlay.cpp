@@ -103,7 +103,8 @@ private:
             painter->drawText(rect, Qt::AlignCenter, text);
         };
         box(readout.time, QPointF(at.x(), area.bottom()), Qt::AlignBottom);
-        box(readout.value, QPointF(bandArea.right(), at.y()), Qt::AlignRight);
+        // The value on its axis, at the plot's right edge.
+        box(readout.value, QPointF(PlotArea(m_axes).right(), at.y()), Qt::AlignRight);
     }
 
     void drawTip(QCPPainter *painter)

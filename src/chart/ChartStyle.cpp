@@ -68,9 +68,9 @@ void styleSharedAxis(QCPAxis &axis)
     axis.setTickLabelColor(Qt::black);
     axis.setLabelFont(verdana(AxisLabelPixels));
     axis.setLabelColor(Qt::black);
-    axis.grid()->setPen(QPen(Grid, 1, Qt::DotLine));
-    axis.grid()->setSubGridVisible(false);
-    axis.grid()->setZeroLinePen(Qt::NoPen);
+    // QCustomPlot's grids end at their band's steps: the chart draws its own grid lines,
+    // across the whole plot.
+    axis.grid()->setVisible(false);
 }
 
 } // namespace velmorant::chartstyle

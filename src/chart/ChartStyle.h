@@ -43,7 +43,7 @@ inline constexpr int TitlePixels = 13;
 inline constexpr int AxisLabelPixels = 11;
 inline constexpr int MarkPixels = 11;
 
-// The settings every axis shares: line, ticks inside only, minor ticks, grid, faces.
+// The settings every axis shares: line, ticks inside only, minor ticks, faces.
 void styleSharedAxis(QCPAxis &axis);
 
 } // namespace velmorant::chartstyle

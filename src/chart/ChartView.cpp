@@ -1,5 +1,6 @@
 #include "chart/ChartView.h"
 
+#include "chart/AxisLabels.h"
 #include "chart/BandLayout.h"
 #include "chart/ChartLayers.h"
 #include "chart/ChartSeries.h"
@@ -284,6 +285,16 @@ CursorReadout ChartView::cursorReadout(QPoint pos) const
 QRect ChartView::plotArea() const
 {
     return PlotArea(d->axes).translated(d->plot->pos());
+}
+
+std::vector<AxisLabel> ChartView::axisLabels() const
+{
+    return PlaceAxisLabels(d->axes);
+}
+
+std::vector<ShownMark> ChartView::symbolMarks() const
+{
+    return SymbolMarks().place(*d->series, d->axes);
 }
 
 QCustomPlot *ChartView::customPlot() const

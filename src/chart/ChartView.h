@@ -4,12 +4,14 @@
 #pragma once
 
 #include "chart/ChartProbe.h"
+#include "chart/DrawnTexts.h"
 #include "replay/Chart.h"
 
 #include <QImage>
 #include <QSize>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QCustomPlot;
 class QCPAbstractPlottable;
@@ -67,6 +69,11 @@ public:
     // The bands' area from the top axis down to the bottom axis, in widget coordinates,
     // as last laid out.
     QRect plotArea() const;
+
+    // The axes' labels and the symbol labels of Series14 as the chart draws them, as last
+    // laid out.
+    std::vector<AxisLabel> axisLabels() const;
+    std::vector<ShownMark> symbolMarks() const;
 
     // The QCustomPlot behind the widget and a series' plottable in it, for inspection.
     QCustomPlot *customPlot() const;

@@ -42,9 +42,66 @@ TEST_P(BandProportions, EachBandTakesItsShareOfThePlotHeight)
     }
 }
 
+TEST_P(BandProportions, StepsSpanTwoToNinetyEightPerCentOfThePlotWidth)
+{
+    auto chart = shownChart(GetParam());
+    plotMadeUpLines(*chart, 30);
+    chart->replotNow();
+    const QRect plot = chart->plotArea();
+    ASSERT_GT(plot.width(), 100);
+    const double start = plot.left() + plot.width() * 0.02;
+    const double end = plot.left() + plot.width() * 0.98;
+    for (const BandLayout &band : Bands) {
+        SCOPED_TRACE(static_cast<int>(band.band));
+        const QCPAxisRect *rect = rectOf(*chart, band.band);
+        EXPECT_NEAR(rect->left(), start, 1.0);
+        EXPECT_NEAR(rect->right() + 1, end, 1.0);
+        // The value axis stands at the plot's right edge, past the steps.
+        const QCPAxis *value = rect->axis(QCPAxis::atRight);
+        EXPECT_EQ(rect->right() + value->offset(), plot.right());
+    }
+    // Both step axes map their whole range onto that span.
+    const QCPAxis *bottom = chart->plottable(Series::Series1)->keyAxis();
+    const QCPAxis *top = rectOf(*chart, Band::Price)->axis(QCPAxis::atTop);
+    for (const QCPAxis *axis : {bottom, top}) {
+        EXPECT_TRUE(axis->visible());
+        EXPECT_NEAR(axis->coordToPixel(axis->range().lower), start, 1.0);
+        EXPECT_NEAR(axis->coordToPixel(axis->range().upper), end, 1.0);
+    }
+    // The first candle and the last step's points lie inside it.
+    EXPECT_GT(bottom->coordToPixel(0), start);
+    EXPECT_LT(bottom->coordToPixel(30), end);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BandProportions,
                          ::testing::Values(QSize(1200, 700), QSize(640, 360), QSize(1600, 900),
                                            QSize(1459, 300)));
+
+TEST(ChartLayout, GridBandStripesTheTopFifthOfThePlotAcrossItsWidth)
+{
+    auto chart = shownChart({1200, 700});
+    const QImage image = chart->renderImage();
+    const QRect plot = chart->plotArea();
+    const int fifth = plot.top() + qRound(plot.height() * 0.2);
+    const QRgb stripe = qRgb(233, 233, 233);
+    int stripeRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int stripePixels = 0;
+        for (int x = plot.left(); x <= plot.right(); ++x)
+            stripePixels += image.pixel(x, y) == stripe ? 1 : 0;
+        if (stripePixels == 0)
+            continue;
+        ++stripeRows;
+        ASSERT_GE(y, plot.top()) << "a stripe above the plot";
+        ASSERT_LE(y, fifth) << "a stripe below the left axis' end, " << stripePixels << " wide";
+        // Across the whole plot width, not only where the steps are (past the axes' ticks).
+        EXPECT_EQ(image.pixel(plot.left() + 8, y), stripe) << y;
+        EXPECT_EQ(image.pixel(plot.right() - 8, y), stripe) << y;
+    }
+    // Every other interval of the left axis: about half of its height.
+    EXPECT_GT(stripeRows, (fifth - plot.top()) / 3);
+    EXPECT_LT(stripeRows, (fifth - plot.top()) * 2 / 3 + 2);
+}
 
 TEST(ChartLayout, EverySeriesHasItsKindNameAndPlaceInTheDrawingOrder)
 {

@@ -13,22 +13,6 @@ using namespace velmorant::testing;
 
 namespace {
 
-void mouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-           Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), button, buttons,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void drag(QWidget *widget, QPoint from, QPoint to, Qt::MouseButton button)
-{
-    mouse(widget, QEvent::MouseButtonPress, from, button, button);
-    for (int step = 1; step <= 4; ++step)
-        mouse(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
-    mouse(widget, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
-}
-
 void wheel(QWidget *widget, QPoint pos, int delta)
 {
     QWheelEvent event(QPointF(pos), widget->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta),

@@ -6,6 +6,8 @@
 #include "logrecords/LineValues.h"
 #include "replay/PlotLine.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QString>
 #include <QTime>
 #include <gtest/gtest.h>
@@ -94,16 +96,29 @@ inline std::vector<PlotPoint> pointsOf(const ChartView &chart, Series series)
     return points;
 }
 
+inline void mouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                  Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), button, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A drag with the button held, in four moves.
+inline void drag(QWidget *widget, QPoint from, QPoint to, Qt::MouseButton button)
+{
+    mouse(widget, QEvent::MouseButtonPress, from, button, button);
+    for (int step = 1; step <= 4; ++step)
+        mouse(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
+    mouse(widget, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
 inline QCPAxisRect *rectOf(const ChartView &chart, Band band)
 {
-    // The bands stand in the Bands table's order, top to bottom.
-    QCustomPlot *plot = chart.customPlot();
-    QList<QCPAxisRect *> rects = plot->axisRects();
-    std::sort(rects.begin(), rects.end(),
-              [](QCPAxisRect *a, QCPAxisRect *b) { return a->top() < b->top(); });
-    for (std::size_t i = 0; i < Bands.size(); ++i) {
-        if (Bands[i].band == band)
-            return rects.value(static_cast<qsizetype>(i));
+    // The area of the band's series.
+    for (const SeriesSpec &spec : SeriesLayout) {
+        if (spec.band == band)
+            return chart.plottable(spec.series)->valueAxis()->axisRect();
     }
     return nullptr;
 }

@@ -91,7 +91,8 @@ TEST(ChartSeriesBand, IsDrawnOnlyWhereSeries20IsBelow)
     const QImage image = chart->renderImage();
     const QCPAxis *keys = chart->plottable(Series::Series20)->keyAxis();
     const QCPAxis *values = chart->plottable(Series::Series20)->valueAxis();
-    const int midY = static_cast<int>(values->coordToPixel(0.5)); // between the lines
+    // Between the lines, off every grid line (the check-line axis steps by tenths at least).
+    const int midY = static_cast<int>(values->coordToPixel(0.35));
     const auto at = [&](double step) {
         return image.pixelColor(static_cast<int>(keys->coordToPixel(step)), midY);
     };

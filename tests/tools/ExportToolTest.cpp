@@ -349,6 +349,46 @@ TEST_F(GeneratedLogTest, EveryEncodingAndLineEndGivesTheSameCsv)
     EXPECT_GT(orders.last().toInt(), 10);
 }
 
+TEST_F(GeneratedLogTest, ManySeedsReadGroupAndPlotInEitherEncodingAndEveryLineEnd)
+{
+    const QStringList encodings = {u"cp949"_s, u"utf8"_s};
+    const QStringList lineEnds = {u"crlf"_s, u"lf"_s, u"cr"_s};
+    // Seed k takes encoding k % 2 and line end k % 3: every pair comes twice.
+    for (int seed = 1; seed <= 12; ++seed) {
+        const QString stocks = QString::number(1 + seed * 7 % 40);
+        const QStringList options = {u"--seed"_s,     QString::number(seed),
+                                     u"--stocks"_s,   stocks,
+                                     u"--lines"_s,    u"1500"_s,
+                                     u"--encoding"_s, encodings[seed % 2],
+                                     u"--eol"_s,      lineEnds[seed % 3]};
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const ProcessResult result = exportTool({generate(options)});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.err, QByteArray());
+        const QList<QByteArray> orders = column(result.out, 0);
+        const QList<QByteArray> codes = column(result.out, 1);
+        const QList<QByteArray> steps = column(result.out, 2);
+        // Every line plots, once, and each stock's lines come together, step by step,
+        // the stocks with more lines first.
+        ASSERT_EQ(orders.size(), 1500);
+        std::map<QByteArray, int> perStock;
+        int previousCount = 1500;
+        for (qsizetype row = 0, start = 0; row <= orders.size(); ++row) {
+            if (row < orders.size() && orders[row] == orders[start]) {
+                ASSERT_EQ(codes[row], codes[start]);
+                ASSERT_EQ(steps[row].toInt(), row - start);
+                continue;
+            }
+            const int count = static_cast<int>(row - start);
+            EXPECT_LE(count, previousCount);
+            previousCount = count;
+            EXPECT_TRUE(perStock.emplace(codes[start], count).second) << "split stock";
+            start = row;
+        }
+        EXPECT_LE(perStock.size(), stocks.toULongLong());
+    }
+}
+
 TEST_F(GeneratedLogTest, SameOptionsGiveTheSameBytes)
 {
     const QStringList options = {u"--seed"_s, u"11"_s, u"--lines"_s, u"500"_s};

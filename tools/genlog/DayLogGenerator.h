@@ -1,5 +1,8 @@
 #pragma once
 
+#include "genlog/SeededRandom.h"
+#include "genlog/StockDay.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -27,6 +30,7 @@ struct GeneratorOptions
 // Makes the lines of a day log in the engine's layout, the same lines for the same
 // options on every platform. Every line reads and plots without error: its time lies
 // between 09:00:00 and 14:59:59, it carries "시간:", and every field fits its window.
+// Each stock's values move from one of its lines to the next as an engine's do.
 class DayLogGenerator
 {
 public:
@@ -39,23 +43,16 @@ public:
     const std::vector<QString> &codes() const { return m_codes; }
 
 private:
-    struct StockState
-    {
-        int price = 0;
-    };
-
-    quint64 random();
-    int uniform(int low, int high); // both inclusive
-    double unit();                  // [0, 1)
     qsizetype pickStock();
-    QString decimal(int tenths);
 
     GeneratorOptions m_options;
-    quint64 m_state;
+    // The values, and apart from them which stock each line goes to.
+    SeededRandom m_random;
+    SeededRandom m_picks;
     qsizetype m_made = 0;
     std::vector<QString> m_codes;
     std::vector<double> m_cumulativeShare;
-    std::vector<StockState> m_stocks;
+    std::vector<StockDay> m_stocks;
 };
 
 // Encodes the generated log in the options' encoding and line ends: into memory, or
