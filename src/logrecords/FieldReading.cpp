@@ -1,4 +1,4 @@
-#include "logrecords/FieldReading.h"
+#include "logrecords/private/FieldReading.h"
 
 #include "logrecords/NumberConversions.h"
 #include "logrecords/RecordErrors.h"

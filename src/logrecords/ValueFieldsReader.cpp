@@ -1,13 +1,14 @@
 // Reads the time, price, candle, ratio and amount fields of one log line. The labels
 // are found in one pass over the line; the steps then run in a fixed order, because the
 // first failing field ends the replay.
-#include "logrecords/FieldReading.h"
-#include "logrecords/LabelScan.h"
-#include "logrecords/LineLabels.h"
-#include "logrecords/LineReaders.h"
 #include "logrecords/NumberConversions.h"
+#include "logrecords/TextInPlace.h"
 #include "logrecords/TextRules.h"
 #include "logrecords/Tokens.h"
+#include "logrecords/private/FieldReading.h"
+#include "logrecords/private/LabelScan.h"
+#include "logrecords/private/LineLabels.h"
+#include "logrecords/private/OnePassReaders.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -35,17 +36,6 @@ bool sameText(QStringView a, QStringView b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
-// Replaces `target` by `text` unless it holds it already; true when it changed. The
-// time texts change far less often than lines are read.
-bool replaceShortText(QString &target, QStringView text)
-{
-    if (sameText(target, text))
-        return false;
-    target.resize(text.size());
-    std::copy(text.begin(), text.end(), target.begin());
-    return true;
-}
-
 // Whether `logtime` is hh:mm:ss of the three time texts.
 bool holdsLogTime(const LineValues &values)
 {
@@ -66,9 +56,10 @@ void readTime(QStringView line, const LabelPositions &found, LineValues &values)
     bool changed = false;
     if (at >= 0) {
         const qsizetype digits = at + labels::Time.size();
-        changed |= replaceShortText(values.hh, cut(line, digits, 2));
-        changed |= replaceShortText(values.mm, cut(line, digits + 2, 2));
-        changed |= replaceShortText(values.ss, cut(line, digits + 4, 2));
+        // The time texts change far less often than lines are read.
+        changed |= CopyCharactersInPlace(values.hh, cut(line, digits, 2));
+        changed |= CopyCharactersInPlace(values.mm, cut(line, digits + 2, 2));
+        changed |= CopyCharactersInPlace(values.ss, cut(line, digits + 4, 2));
     }
     // Rebuilt from the three texts, which it mostly holds already.
     if (!changed && holdsLogTime(values))
@@ -215,12 +206,6 @@ void readProgramAmount(const LabelPositions &found, LineValues &values, const Nu
 }
 
 } // namespace
-
-void ReadValueFields(QStringView line, QStringView fileName, QString &chartTitle,
-                     LineValues &values, const NumberFormat &format)
-{
-    ReadValueFieldsAtLabels(line, LabelPositions::of(line), fileName, chartTitle, values, format);
-}
 
 void ReadValueFieldsAtLabels(QStringView line, const LabelPositions &found, QStringView fileName,
                              QString &chartTitle, LineValues &values, const NumberFormat &format)

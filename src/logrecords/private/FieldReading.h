@@ -52,11 +52,4 @@ inline float CappedAt(float value, float cap)
     return value > cap ? cap : value;
 }
 
-// Replaces `target` by `text`, keeping the buffer it already has.
-inline void AssignKeepingCapacity(QString &target, QStringView text)
-{
-    target.resize(0);
-    target.append(text);
-}
-
 } // namespace velmorant::fieldreading

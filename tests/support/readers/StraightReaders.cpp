@@ -1,12 +1,13 @@
 // Each rule as it reads: find the label, take its window, split, convert. The steps
 // run in a fixed order, because the first failing field ends the replay.
-#include "logrecords/StraightReaders.h"
+#include "readers/StraightReaders.h"
 
-#include "logrecords/FieldReading.h"
-#include "logrecords/LineLabels.h"
 #include "logrecords/NumberConversions.h"
+#include "logrecords/TextInPlace.h"
 #include "logrecords/TextRules.h"
 #include "logrecords/Tokens.h"
+#include "logrecords/private/FieldReading.h"
+#include "logrecords/private/LineLabels.h"
 
 #include <algorithm>
 
@@ -31,9 +32,9 @@ void readTime(QStringView line, LineValues &values)
     const qsizetype at = FindLabel(line, labels::Time);
     if (at >= 0) {
         const qsizetype digits = at + labels::Time.size();
-        AssignKeepingCapacity(values.hh, cut(line, digits, 2));
-        AssignKeepingCapacity(values.mm, cut(line, digits + 2, 2));
-        AssignKeepingCapacity(values.ss, cut(line, digits + 4, 2));
+        CopyCharactersInPlace(values.hh, cut(line, digits, 2));
+        CopyCharactersInPlace(values.mm, cut(line, digits + 2, 2));
+        CopyCharactersInPlace(values.ss, cut(line, digits + 4, 2));
     }
     values.logtime = values.hh + u':' + values.mm + u':' + values.ss;
 }
