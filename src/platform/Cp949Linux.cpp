@@ -1,4 +1,6 @@
-// CP949 from iconv, asked once for every byte and every pair of a lead byte.
+// CP949 from iconv: the decoding table asked once for every byte and every pair of a lead
+// byte, and the encoder.
+#include "platform/Cp949Encoder.h"
 #include "platform/Cp949Table.h"
 
 #include <bit>
@@ -65,6 +67,41 @@ Cp949Table::Cp949Table()
                 convert(raw, bytes, 2, nullptr);
         }
     }
+}
+
+Cp949Encoder::Cp949Encoder()
+{
+    iconv_t cd = iconv_open("CP949", Utf16OfThisHost);
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        m_converter = cd;
+}
+
+Cp949Encoder::~Cp949Encoder()
+{
+    if (m_converter)
+        iconv_close(static_cast<iconv_t>(m_converter));
+}
+
+bool Cp949Encoder::available() const
+{
+    return m_converter != nullptr;
+}
+
+std::optional<std::string> Cp949Encoder::encode(std::u16string_view text)
+{
+    if (!m_converter)
+        return std::nullopt;
+    const auto cd = static_cast<iconv_t>(m_converter);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string out(text.size() * 2, '\0'); // never more bytes than UTF-16 has
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(text.data()));
+    std::size_t inLeft = text.size() * sizeof(char16_t);
+    char *outPtr = out.data();
+    std::size_t outLeft = out.size();
+    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
 }
 
 } // namespace velmorant

@@ -1,5 +1,6 @@
-// CP949 from the system's code page 949, asked once for every byte and every pair of a
-// lead byte.
+// CP949 from the system's code page 949: the decoding table asked once for every byte and
+// every pair of a lead byte, and the encoder.
+#include "platform/Cp949Encoder.h"
 #include "platform/Cp949Table.h"
 
 #include <windows.h>
@@ -43,6 +44,33 @@ Cp949Table::Cp949Table()
                 convert(bytes, 2);
         }
     }
+}
+
+Cp949Encoder::Cp949Encoder() = default;
+Cp949Encoder::~Cp949Encoder() = default;
+
+bool Cp949Encoder::available() const
+{
+    return ::IsValidCodePage(KoreanCodePage);
+}
+
+std::optional<std::string> Cp949Encoder::encode(std::u16string_view text)
+{
+    if (text.empty())
+        return std::string();
+    if (!available())
+        return std::nullopt;
+    const auto *units = reinterpret_cast<const wchar_t *>(text.data());
+    const int count = static_cast<int>(text.size());
+    BOOL defaultUsed = FALSE;
+    const int size = ::WideCharToMultiByte(KoreanCodePage, WC_NO_BEST_FIT_CHARS, units, count,
+                                           nullptr, 0, nullptr, &defaultUsed);
+    if (size <= 0 || defaultUsed)
+        return std::nullopt;
+    std::string out(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(KoreanCodePage, WC_NO_BEST_FIT_CHARS, units, count, out.data(), size,
+                          nullptr, nullptr);
+    return out;
 }
 
 } // namespace velmorant

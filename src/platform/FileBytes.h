@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velmorant {
@@ -44,5 +45,9 @@ struct FileReading
 // pages come from the system's cache without a copy; a pipe is read to its end. Anything
 // else is refused before a byte is read.
 FileReading ReadWholeFile(const std::string &utf8Path);
+
+// The bytes of a regular file named in UTF-8 that holds at most `maxBytes`, or nothing: a
+// pipe, a device or a folder is neither read nor waited on, and a larger file is not read.
+std::optional<std::string> ReadSmallRegularFile(const std::string &utf8Path, std::size_t maxBytes);
 
 } // namespace velmorant

@@ -120,4 +120,34 @@ FileReading ReadWholeFile(const std::string &utf8Path)
     return result;
 }
 
+std::optional<std::string> ReadSmallRegularFile(const std::string &utf8Path, std::size_t maxBytes)
+{
+    // Opened without waiting (a FIFO would block until a writer comes), then looked at.
+    const FileDescriptor fd(::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::nullopt;
+    struct stat info
+    {
+    };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return std::nullopt;
+    std::string bytes(maxBytes + 1, '\0');
+    std::size_t size = 0;
+    while (size < bytes.size()) {
+        const ssize_t got = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    if (size > maxBytes)
+        return std::nullopt; // grown since it was looked at
+    bytes.resize(size);
+    return bytes;
+}
+
 } // namespace velmorant

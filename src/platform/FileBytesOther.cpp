@@ -63,4 +63,22 @@ FileReading ReadWholeFile(const std::string &utf8Path)
     });
 }
 
+std::optional<std::string> ReadSmallRegularFile(const std::string &utf8Path, std::size_t maxBytes)
+{
+    std::error_code error;
+    const std::filesystem::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
+    if (!std::filesystem::is_regular_file(path, error) ||
+        std::filesystem::file_size(path, error) > maxBytes || error)
+        return std::nullopt;
+    const CFile file(std::fopen(utf8Path.c_str(), "rb"));
+    if (!file.get())
+        return std::nullopt;
+    std::string bytes(maxBytes + 1, '\0');
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    if (std::ferror(file.get()) || got > maxBytes)
+        return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+
 } // namespace velmorant

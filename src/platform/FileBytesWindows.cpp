@@ -2,6 +2,7 @@
 #include "platform/FileBytes.h"
 #include "platform/ReadToEnd.h"
 
+#include <algorithm>
 #include <limits>
 #include <windows.h>
 
@@ -164,6 +165,37 @@ FileReading ReadWholeFile(const std::string &utf8Path)
     default:
         return refused();
     }
+}
+
+std::optional<std::string> ReadSmallRegularFile(const std::string &utf8Path, std::size_t maxBytes)
+{
+    const std::wstring path = widePath(utf8Path);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    const FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !::GetFileSizeEx(file.get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > maxBytes)
+        return std::nullopt;
+    std::string bytes(maxBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const DWORD ask = static_cast<DWORD>(
+            std::min<std::size_t>(bytes.size() - got, std::numeric_limits<DWORD>::max()));
+        DWORD read = 0;
+        if (!::ReadFile(file.get(), bytes.data() + got, ask, &read, nullptr))
+            return std::nullopt;
+        if (read == 0)
+            break;
+        got += read;
+    }
+    if (got > maxBytes)
+        return std::nullopt; // grown since it was looked at
+    bytes.resize(got);
+    return bytes;
 }
 
 } // namespace velmorant

@@ -1,0 +1,28 @@
+// Sockets on Linux: poll, and send without SIGPIPE.
+#include "platform/Sockets.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace velmorant {
+
+int PollForReading(NativeSocket socket, int timeoutMs)
+{
+    pollfd entry{socket, POLLIN, 0};
+    if (::poll(&entry, 1, timeoutMs) < 0)
+        return -1;
+    return entry.revents;
+}
+
+bool SendAll(NativeSocket socket, std::string_view bytes)
+{
+    const ssize_t sent = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    return sent >= 0 && static_cast<std::size_t>(sent) == bytes.size();
+}
+
+void ShutDownSocket(NativeSocket socket)
+{
+    ::shutdown(socket, SHUT_RDWR);
+}
+
+} // namespace velmorant
