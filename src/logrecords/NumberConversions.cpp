@@ -75,17 +75,18 @@ template <typename Int> std::optional<Int> parseInteger(QStringView text)
 
     const Magnitude limit =
         static_cast<Magnitude>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
+    // magnitude * base + digit must not pass the limit: the product must not pass it, and
+    // the sum must not either (one division per number, none per digit).
+    const Magnitude largestToMultiply = limit / static_cast<Magnitude>(base);
     Magnitude magnitude = 0;
     for (; i < n; ++i) {
         const int digit = digitValue(text[i], base);
-        if (digit < 0)
+        if (digit < 0 || magnitude > largestToMultiply)
             return std::nullopt;
-        // magnitude * base + digit must not pass the limit (checked without a division).
-        Magnitude next = 0;
-        if (__builtin_mul_overflow(magnitude, static_cast<Magnitude>(base), &next) ||
-            __builtin_add_overflow(next, static_cast<Magnitude>(digit), &next) || next > limit)
+        const Magnitude product = magnitude * static_cast<Magnitude>(base);
+        if (product > limit - static_cast<Magnitude>(digit))
             return std::nullopt;
-        magnitude = next;
+        magnitude = product + static_cast<Magnitude>(digit);
     }
     // Unsigned to signed is modular, so the negated magnitude lands on the right value.
     return static_cast<Int>(negative ? Magnitude(0) - magnitude : magnitude);
