@@ -76,8 +76,8 @@ template <typename Int> std::optional<Int> parseInteger(QStringView text)
     const Magnitude limit =
         static_cast<Magnitude>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
     // magnitude * base + digit must not pass the limit: the product must not pass it, and
-    // the sum must not either (one division per number, none per digit).
-    const Magnitude largestToMultiply = limit / static_cast<Magnitude>(base);
+    // the sum must not either (checked without a division by a variable).
+    const Magnitude largestToMultiply = base == 10 ? limit / 10 : limit / 16;
     Magnitude magnitude = 0;
     for (; i < n; ++i) {
         const int digit = digitValue(text[i], base);

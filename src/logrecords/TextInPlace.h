@@ -14,7 +14,8 @@ namespace velmorant {
 // an empty text is left without a buffer rather than given one).
 inline bool CopyCharactersInPlace(QString &target, QStringView text)
 {
-    if (target.size() == text.size() && std::equal(text.begin(), text.end(), target.cbegin()))
+    if (target.size() == text.size() &&
+        (text.isEmpty() || std::equal(text.begin(), text.end(), target.cbegin())))
         return false;
     target.resize(text.size());
     std::copy(text.begin(), text.end(), target.begin());
