@@ -22,14 +22,6 @@ using namespace fieldreading;
 
 namespace {
 
-// Up to `count` characters from `from`, fewer (or none) where the text ends first.
-QStringView cut(QStringView text, qsizetype from, qsizetype count)
-{
-    if (from >= text.size())
-        return {};
-    return text.sliced(from, std::min(count, text.size() - from));
-}
-
 // Compared here rather than by a call into the library: the texts are a few characters.
 bool sameText(QStringView a, QStringView b)
 {
@@ -57,9 +49,9 @@ void readTime(QStringView line, const LabelPositions &found, LineValues &values)
     if (at >= 0) {
         const qsizetype digits = at + labels::Time.size();
         // The time texts change far less often than lines are read.
-        changed |= CopyCharactersInPlace(values.hh, cut(line, digits, 2));
-        changed |= CopyCharactersInPlace(values.mm, cut(line, digits + 2, 2));
-        changed |= CopyCharactersInPlace(values.ss, cut(line, digits + 4, 2));
+        changed |= CopyCharactersInPlace(values.hh, Cut(line, digits, 2));
+        changed |= CopyCharactersInPlace(values.mm, Cut(line, digits + 2, 2));
+        changed |= CopyCharactersInPlace(values.ss, Cut(line, digits + 4, 2));
     }
     // Rebuilt from the three texts, which it mostly holds already.
     if (!changed && holdsLogTime(values))
@@ -72,23 +64,14 @@ void readTime(QStringView line, const LabelPositions &found, LineValues &values)
     std::copy(values.ss.cbegin(), values.ss.cend(), out);
 }
 
-// The title names the stock: file name, " 종목번호:", then pieces 1 and 5 of the line.
-void writeStockTitle(QStringView line, QStringView fileName, QStringView marker,
-                     QString &chartTitle)
-{
-    const QStringView code = RequirePiece(line, u' ', 1, marker);
-    const QStringView detail = RequirePiece(line, u' ', 5, marker);
-    chartTitle = fileName + u" 종목번호:"_s + code + u" "_s + detail;
-}
-
 void applyTitleRules(QStringView line, const LabelPositions &found, QStringView fileName,
                      QString &chartTitle)
 {
     if (found.holds(LineLabel::TickAmountMarker))
-        writeStockTitle(line, fileName, labels::TickAmountMarker, chartTitle);
+        WriteStockTitle(line, fileName, labels::TickAmountMarker, chartTitle);
     // Only the first such line of a stock names it, and never after a tick-amount line.
     if (found.holds(LineLabel::RunningCountMarker) && !Holds(chartTitle, labels::StockNumber))
-        writeStockTitle(line, fileName, labels::RunningCountMarker, chartTitle);
+        WriteStockTitle(line, fileName, labels::RunningCountMarker, chartTitle);
 }
 
 // "현재가:": the price right after the label, cleaned of signs, separators and blanks.
@@ -165,7 +148,7 @@ void readMultiple(const LabelPositions &found, LineValues &values, const NumberF
         return;
     const QStringView piece = RequirePiece(*window, u' ', 2, labels::Multiple);
     if (const auto value = TryParseDecimal(piece, format.decimalSeparator))
-        values.newBaesu = CappedAt(*value, 16);
+        values.newBaesu = CappedAt(*value, labels::MultipleCap);
 }
 
 // "label: value": the value after one blank, scaled down and capped.
@@ -194,15 +177,9 @@ void readProgramAmount(const LabelPositions &found, LineValues &values, const Nu
         if (c != u'-')
             unsignedText.append(c.unicode());
     }
-    float amount = RequireDecimal(QStringView(unsignedText.constData(), unsignedText.size()),
-                                  labels::ProgramAmount, format);
-    if (amount > 100)
-        amount /= 100;
-    if (amount > 10)
-        amount /= 10;
-    if (amount >= 16)
-        amount = 16;
-    values.Ang8 = sign * amount;
+    const float amount = RequireDecimal(QStringView(unsignedText.constData(), unsignedText.size()),
+                                        labels::ProgramAmount, format);
+    values.Ang8 = sign * ScaledProgramAmount(amount);
 }
 
 } // namespace

@@ -1,30 +1,31 @@
-// CP949 from iconv: the decoding table asked once for every byte and every pair of a lead
-// byte, and the encoder.
+// CP949 from iconv: the converter the decoding table is built from, and the encoder.
 #include "platform/Cp949Encoder.h"
 #include "platform/Cp949Table.h"
+#include "platform/SystemCp949.h"
 
 #include <bit>
 #include <cerrno>
 #include <iconv.h>
-#include <memory>
 
 namespace velmorant {
 
 namespace {
 
-struct IconvDeleter
-{
-    void operator()(void *cd) const { iconv_close(static_cast<iconv_t>(cd)); }
-};
-
 // UTF-16 in the host's byte order, so a converted unit is read as it lies.
 constexpr const char *Utf16OfThisHost =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
+iconv_t openConverter(const char *to, const char *from)
+{
+    const iconv_t cd = iconv_open(to, from);
+    return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+}
+
 // The one UTF-16 unit that exactly these bytes make, or Invalid; `error` gets iconv's
 // errno (EINVAL for bytes that only begin a character), or 0.
-char16_t convert(iconv_t cd, const char *bytes, std::size_t size, int *error)
+char16_t convert(void *converter, const char *bytes, std::size_t size, int *error = nullptr)
 {
+    const auto cd = static_cast<iconv_t>(converter);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char16_t out[2] = {};
     char *in = const_cast<char *>(bytes);
@@ -41,40 +42,35 @@ char16_t convert(iconv_t cd, const char *bytes, std::size_t size, int *error)
 
 } // namespace
 
-Cp949Table::Cp949Table()
+SystemCp949::SystemCp949() : m_converter(openConverter(Utf16OfThisHost, "CP949")) {}
+
+SystemCp949::~SystemCp949()
 {
-    for (int b = 0; b < 256; ++b)
-        m_single[static_cast<std::size_t>(b)] = b < 0x80 ? char16_t(b) : Invalid;
-
-    iconv_t raw = iconv_open(Utf16OfThisHost, "CP949");
-    if (raw == reinterpret_cast<iconv_t>(-1))
-        return; // no CP949 here: everything past ASCII decodes as U+FFFD
-    const std::unique_ptr<void, IconvDeleter> cd(raw);
-
-    for (int b = 0x80; b < 256; ++b) {
-        const char bytes[1] = {char(b)};
-        int error = 0;
-        const char16_t unit = convert(raw, bytes, 1, &error);
-        m_single[static_cast<std::size_t>(b)] =
-            unit != Invalid ? unit : (error == EINVAL ? Lead : Invalid);
-    }
-    for (int lead = 0x80; lead < 256; ++lead) {
-        if (m_single[static_cast<std::size_t>(lead)] != Lead)
-            continue;
-        for (int trail = 0; trail < 256; ++trail) {
-            const char bytes[2] = {char(lead), char(trail)};
-            m_pairs[static_cast<std::size_t>(lead) * 256 + static_cast<std::size_t>(trail)] =
-                convert(raw, bytes, 2, nullptr);
-        }
-    }
+    if (m_converter)
+        iconv_close(static_cast<iconv_t>(m_converter));
 }
 
-Cp949Encoder::Cp949Encoder()
+bool SystemCp949::available() const
 {
-    iconv_t cd = iconv_open("CP949", Utf16OfThisHost);
-    if (cd != reinterpret_cast<iconv_t>(-1))
-        m_converter = cd;
+    return m_converter != nullptr;
 }
+
+char16_t SystemCp949::single(unsigned char byte) const
+{
+    const char bytes[1] = {char(byte)};
+    int error = 0;
+    const char16_t unit = convert(m_converter, bytes, 1, &error);
+    return unit != Cp949Table::Invalid ? unit
+                                       : (error == EINVAL ? Cp949Table::Lead : Cp949Table::Invalid);
+}
+
+char16_t SystemCp949::pair(unsigned char lead, unsigned char trail) const
+{
+    const char bytes[2] = {char(lead), char(trail)};
+    return convert(m_converter, bytes, 2);
+}
+
+Cp949Encoder::Cp949Encoder() : m_converter(openConverter("CP949", Utf16OfThisHost)) {}
 
 Cp949Encoder::~Cp949Encoder()
 {

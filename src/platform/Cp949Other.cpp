@@ -1,14 +1,27 @@
 // No CP949 on systems without a file of their own here: ASCII stays, every other byte
-// decodes as U+FFFD.
+// decodes as U+FFFD, and nothing is encoded.
 #include "platform/Cp949Encoder.h"
 #include "platform/Cp949Table.h"
+#include "platform/SystemCp949.h"
 
 namespace velmorant {
 
-Cp949Table::Cp949Table()
+SystemCp949::SystemCp949() = default;
+SystemCp949::~SystemCp949() = default;
+
+bool SystemCp949::available() const
 {
-    for (int b = 0; b < 256; ++b)
-        m_single[static_cast<std::size_t>(b)] = b < 0x80 ? char16_t(b) : Invalid;
+    return false;
+}
+
+char16_t SystemCp949::single(unsigned char) const
+{
+    return Cp949Table::Invalid;
+}
+
+char16_t SystemCp949::pair(unsigned char, unsigned char) const
+{
+    return Cp949Table::Invalid;
 }
 
 Cp949Encoder::Cp949Encoder() = default;

@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    // Fills the tables from the system's converter: in a file of each system.
+    // Fills the tables from the system's converter (SystemCp949).
     Cp949Table();
 
     std::array<char16_t, 256> m_single{};

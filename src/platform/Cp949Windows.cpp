@@ -1,7 +1,8 @@
-// CP949 from the system's code page 949: the decoding table asked once for every byte and
-// every pair of a lead byte, and the encoder.
+// CP949 from the system's code page 949: the converter the decoding table is built from,
+// and the encoder.
 #include "platform/Cp949Encoder.h"
 #include "platform/Cp949Table.h"
+#include "platform/SystemCp949.h"
 
 #include <windows.h>
 
@@ -22,28 +23,26 @@ char16_t convert(const char *bytes, int size)
 
 } // namespace
 
-Cp949Table::Cp949Table()
+SystemCp949::SystemCp949() = default;
+SystemCp949::~SystemCp949() = default;
+
+bool SystemCp949::available() const
 {
-    for (int b = 0; b < 256; ++b)
-        m_single[static_cast<std::size_t>(b)] = b < 0x80 ? char16_t(b) : Invalid;
+    return ::IsValidCodePage(KoreanCodePage);
+}
 
-    if (!::IsValidCodePage(KoreanCodePage))
-        return; // no CP949 here: everything past ASCII decodes as U+FFFD
+char16_t SystemCp949::single(unsigned char byte) const
+{
+    if (::IsDBCSLeadByteEx(KoreanCodePage, byte))
+        return Cp949Table::Lead;
+    const char bytes[1] = {char(byte)};
+    return convert(bytes, 1);
+}
 
-    for (int b = 0x80; b < 256; ++b) {
-        const char bytes[1] = {char(b)};
-        m_single[static_cast<std::size_t>(b)] =
-            ::IsDBCSLeadByteEx(KoreanCodePage, static_cast<BYTE>(b)) ? Lead : convert(bytes, 1);
-    }
-    for (int lead = 0x80; lead < 256; ++lead) {
-        if (m_single[static_cast<std::size_t>(lead)] != Lead)
-            continue;
-        for (int trail = 0; trail < 256; ++trail) {
-            const char bytes[2] = {char(lead), char(trail)};
-            m_pairs[static_cast<std::size_t>(lead) * 256 + static_cast<std::size_t>(trail)] =
-                convert(bytes, 2);
-        }
-    }
+char16_t SystemCp949::pair(unsigned char lead, unsigned char trail) const
+{
+    const char bytes[2] = {char(lead), char(trail)};
+    return convert(bytes, 2);
 }
 
 Cp949Encoder::Cp949Encoder() = default;

@@ -1,4 +1,5 @@
-// Sockets on other POSIX systems: poll, and send without SIGPIPE where the system can.
+// Sockets on Linux and the other POSIX systems: poll, and send without SIGPIPE where the
+// system can (Linux can).
 #include "platform/Sockets.h"
 
 #include <poll.h>
