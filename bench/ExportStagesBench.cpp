@@ -15,8 +15,8 @@
 #include "export/CsvWriter.h"
 #include "export/ExportRun.h"
 #include "export/LocalDayLog.h"
-#include "logrecords/LineReaders.h"
 #include "logrecords/LineValues.h"
+#include "logrecords/ScannedLine.h"
 #include "replay/LinesAhead.h"
 #include "replay/LogLinesView.h"
 #include "replay/RecordingChart.h"
@@ -130,11 +130,11 @@ struct OnThisThread
 void readAhead(const DayLogText &log, const StockGrouping &grouping, const ExportSettings &settings)
 {
     const OnThisThread serial{log};
-    LinesAhead ahead(LogLinesView(serial), grouping, settings.format);
+    LinesAhead ahead(LogLinesView::ofAnyLog(serial), grouping, settings.format);
     qsizetype found = 0;
     for (const StockLines &stock : grouping.stocks) {
         for (std::size_t k = 0; k < stock.lines.size(); ++k)
-            found += ahead.next().labels.holds(LineLabel::Price);
+            found += ahead.next().scanned.labels().holds(LineLabel::Price);
     }
     if (found < 0)
         qFatal("no labels");
@@ -153,14 +153,8 @@ void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
         title = settings.chartName;
         const std::size_t count = grouping.stocks[static_cast<std::size_t>(column)].lines.size();
         for (std::size_t k = 0; k < count; ++k) {
-            const LinesAhead::Line &line = ahead.next();
             values.zeroLineHead();
-            ReadValueFieldsAtLabels(line.text, line.labels, settings.chartName, title, values,
-                                    settings.format);
-            if (line.rankAndSymbolsRead)
-                line.rankAndSymbols.applyTo(values);
-            else
-                ReadRankAndSymbolFieldsAtLabels(line.text, line.labels, values, settings.format);
+            ReadLine(ahead.next().scanned, settings.chartName, title, values, settings.format);
         }
     }
 }

@@ -1,7 +1,7 @@
 // Cost of reading one log line: both readers on a line that carries every field,
 // and on the empty text of a row past a stock's last line. The "allocs/line"
 // counter shows heap allocations per line once the line values are warm.
-#include "logrecords/LineReaders.h"
+#include "readers/PlainReaders.h"
 
 #include <QString>
 #include <atomic>

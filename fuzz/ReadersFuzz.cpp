@@ -7,11 +7,11 @@
 // any broken invariant of the read values, aborts. The one-pass readers must also give
 // exactly what the straight label-by-label rules give: the same values, the same title
 // and the same error with the same reason.
-#include "logrecords/LineReaders.h"
 #include "logrecords/NumberConversions.h"
 #include "logrecords/RecordErrors.h"
-#include "logrecords/StraightReaders.h"
 #include "logrecords/TextRules.h"
+#include "readers/PlainReaders.h"
+#include "readers/StraightReaders.h"
 
 #include <QString>
 #include <cerrno>

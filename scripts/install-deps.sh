@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib curl
   libxtst-dev libx11-dev
+  g++-mingw-w64-x86-64
   fonts-noto-cjk xvfb xauth x11-apps imagemagick
   time
 )

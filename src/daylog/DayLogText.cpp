@@ -1,13 +1,12 @@
 #include "daylog/DayLogText.h"
 
 #include "daylog/Utf8Validity.h"
+#include "platform/Cp949Table.h"
+#include "platform/MemoryHints.h"
 
 #include <QStringDecoder>
-#include <QSysInfo>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
+#include <bit>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -40,82 +39,6 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return QStringDecoder(encoding, QStringConverter::Flag::Stateless).decode(bytes);
 }
 
-struct IconvDeleter
-{
-    void operator()(void *cd) const { iconv_close(static_cast<iconv_t>(cd)); }
-};
-
-// CP949 as lookup tables, filled once from iconv's own mapping: a large log then costs
-// one table look-up per character instead of iconv's per-sequence work.
-class Cp949Table
-{
-public:
-    static constexpr char16_t Invalid = 0xFFFF; // no character (a noncharacter, never mapped)
-    static constexpr char16_t Lead = 0xFFFE;    // the first byte of a two-byte character
-
-    static const Cp949Table &instance()
-    {
-        static const Cp949Table table;
-        return table;
-    }
-
-    char16_t single(unsigned char byte) const { return m_single[byte]; }
-    char16_t pair(unsigned char lead, unsigned char trail) const
-    {
-        return m_pairs[static_cast<std::size_t>(lead) * 256 + trail];
-    }
-
-private:
-    Cp949Table() : m_pairs(256 * 256, Invalid)
-    {
-        for (int b = 0; b < 256; ++b)
-            m_single[b] = b < 0x80 ? char16_t(b) : Invalid;
-
-        // UTF-16 in the host's byte order, so a converted unit is read as it lies.
-        const char *utf16Host =
-            QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
-        iconv_t raw = iconv_open(utf16Host, "CP949");
-        if (raw == reinterpret_cast<iconv_t>(-1))
-            return; // no CP949 here: everything past ASCII decodes as U+FFFD
-        std::unique_ptr<void, IconvDeleter> cd(raw);
-
-        for (int b = 0x80; b < 256; ++b) {
-            const char bytes[1] = {char(b)};
-            int error = 0;
-            const char16_t unit = convert(raw, bytes, 1, &error);
-            m_single[b] = unit != Invalid ? unit : (error == EINVAL ? Lead : Invalid);
-        }
-        for (int lead = 0x80; lead < 256; ++lead) {
-            if (m_single[lead] != Lead)
-                continue;
-            for (int trail = 0; trail < 256; ++trail) {
-                const char bytes[2] = {char(lead), char(trail)};
-                m_pairs[static_cast<std::size_t>(lead) * 256 + trail] =
-                    convert(raw, bytes, 2, nullptr);
-            }
-        }
-    }
-
-    // The one UTF-16 unit that exactly these bytes make, or Invalid.
-    static char16_t convert(iconv_t cd, const char *bytes, size_t size, int *error)
-    {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char16_t out[2] = {};
-        char *in = const_cast<char *>(bytes);
-        size_t inLeft = size;
-        char *outPtr = reinterpret_cast<char *>(out);
-        size_t outLeft = sizeof(out);
-        const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        if (error)
-            *error = rc == static_cast<size_t>(-1) ? errno : 0;
-        const bool oneUnit = outLeft == sizeof(out) - sizeof(char16_t);
-        return rc != static_cast<size_t>(-1) && inLeft == 0 && oneUnit ? out[0] : Invalid;
-    }
-
-    char16_t m_single[256];
-    std::vector<char16_t> m_pairs;
-};
-
 // Room after the end of a decoded line: ASCII is widened sixteen bytes at a time, and the
 // units past the line's own end are written but not used.
 constexpr std::size_t WidenSlack = 16;
@@ -132,7 +55,7 @@ inline std::size_t widenAscii(const unsigned char *from, const unsigned char *en
         _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(bytes, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 8), _mm_unpackhi_epi8(bytes, zero));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-        return high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(high));
+        return high == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(high));
     }
 #endif
     std::size_t n = 0;
@@ -234,7 +157,7 @@ void forEachLineEnd(const Unit *units, std::size_t from, std::size_t to, std::si
         }
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
         while (mask != 0) {
-            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+            const auto bit = static_cast<unsigned>(std::countr_zero(mask));
             at(i + bit / sizeof(Unit));
             mask &= mask - 1;
             if constexpr (sizeof(Unit) == 2)
@@ -442,11 +365,7 @@ void DayLogText::prefetch(qsizetype index) const
                            : m_bytes.data() + begin;
     const std::size_t bytes =
         (end - begin) * (m_storage == Storage::Decoded ? sizeof(char16_t) : 1);
-    constexpr std::size_t CacheLine = 64;
-    for (std::size_t at = 0; at < bytes; at += CacheLine)
-        __builtin_prefetch(from + at);
-    if (bytes > 0)
-        __builtin_prefetch(from + bytes - 1);
+    PrefetchRangeForReading(from, bytes);
 }
 
 const QString &DayLogText::text() const

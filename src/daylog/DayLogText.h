@@ -1,6 +1,7 @@
 #pragma once
 
-#include "daylog/LargeBuffer.h"
+#include "platform/LargeBuffer.h"
+#include "platform/MemoryHints.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,9 +39,9 @@ public:
     void prefetch(std::size_t index) const
     {
         if (m_narrow)
-            __builtin_prefetch(m_narrow + index);
+            PrefetchForReading(m_narrow + index);
         else if (m_wide)
-            __builtin_prefetch(m_wide + index);
+            PrefetchForReading(m_wide + index);
     }
     // The units of the line from its start to the next line's start (line end included).
     void extent(std::size_t index, std::size_t &begin, std::size_t &end) const
@@ -140,7 +141,8 @@ private:
     mutable std::vector<char16_t> m_lineBuffer;
 };
 
-// The CP949 decoding on its own, with U+FFFD for every byte that starts no character.
+// The CP949 decoding on its own (the system's CP949, Cp949Table), with U+FFFD for every
+// byte that starts no character.
 QString decodeCp949(QByteArrayView bytes);
 
 } // namespace velmorant

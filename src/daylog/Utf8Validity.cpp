@@ -1,5 +1,7 @@
 #include "daylog/Utf8Validity.h"
 
+#include "platform/ProcessorFeatures.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -144,7 +146,7 @@ __attribute__((target("ssse3"))) bool isValidUtf8Ssse3(const unsigned char *data
 bool IsValidUtf8(QByteArrayView bytes)
 {
 #if defined(VELMORANT_UTF8_SSSE3)
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    static const bool ssse3 = ProcessorHasSsse3();
     if (ssse3)
         return isValidUtf8Ssse3(reinterpret_cast<const unsigned char *>(bytes.data()),
                                 static_cast<std::size_t>(bytes.size()));

@@ -1,4 +1,4 @@
-#include "logrecords/FieldReading.h"
+#include "logrecords/private/FieldReading.h"
 
 #include "logrecords/NumberConversions.h"
 #include "logrecords/RecordErrors.h"
@@ -21,6 +21,14 @@ void ThrowMissingPiece(QStringView window, qsizetype index, QStringView label)
 {
     throw RangeError(
         labelled(label, u"no piece "_s + QString::number(index) + u" in \""_s + window + u"\""_s));
+}
+
+void WriteStockTitle(QStringView line, QStringView fileName, QStringView marker,
+                     QString &chartTitle)
+{
+    const QStringView code = RequirePiece(line, u' ', 1, marker);
+    const QStringView detail = RequirePiece(line, u' ', 5, marker);
+    chartTitle = fileName + u" 종목번호:"_s + code + u" "_s + detail;
 }
 
 float RequireDecimalOtherwise(QStringView text, QStringView label, const NumberFormat &format)

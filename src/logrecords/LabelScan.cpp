@@ -1,11 +1,10 @@
-#include "logrecords/LabelScan.h"
+#include "logrecords/private/LabelScan.h"
 
-#include "logrecords/LineLabels.h"
+#include "logrecords/private/LineLabels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -208,13 +207,6 @@ inline bool tryKey(const char16_t *units, qsizetype size, qsizetype i,
     return true;
 }
 
-struct ScanMemo
-{
-    std::vector<char16_t> line;
-    std::array<qsizetype, LineLabelCount> at{};
-    bool valid = false;
-};
-
 } // namespace
 
 QStringView LabelText(LineLabel label)
@@ -254,7 +246,7 @@ void LabelPositions::scan(QStringView line, Positions &at)
         unsigned mask =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(keys, keys))) & 0xFFu;
         while (mask != 0) {
-            const qsizetype hit = i + __builtin_ctz(mask);
+            const qsizetype hit = i + std::countr_zero(mask);
             mask &= mask - 1;
             if (!tryKey(units, size, hit, at, open))
                 return;
@@ -268,21 +260,6 @@ void LabelPositions::scan(QStringView line, Positions &at)
                 return;
         }
     }
-}
-
-LabelPositions LabelPositions::of(QStringView line)
-{
-    thread_local ScanMemo memo;
-    const std::size_t size = static_cast<std::size_t>(line.size());
-    // An empty view may have no characters at all to compare, not even a place.
-    if (memo.valid && memo.line.size() == size &&
-        (size == 0 || std::memcmp(memo.line.data(), line.utf16(), size * sizeof(char16_t)) == 0))
-        return LabelPositions(line, memo.at);
-    memo.valid = false;
-    memo.line.assign(line.utf16(), line.utf16() + size);
-    scan(line, memo.at);
-    memo.valid = true;
-    return LabelPositions(line, memo.at);
 }
 
 } // namespace velmorant

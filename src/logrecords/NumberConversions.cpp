@@ -6,6 +6,7 @@
 #include "logrecords/RecordErrors.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -74,17 +75,18 @@ template <typename Int> std::optional<Int> parseInteger(QStringView text)
 
     const Magnitude limit =
         static_cast<Magnitude>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
+    // magnitude * base + digit must not pass the limit: the product must not pass it, and
+    // the sum must not either (checked without a division by a variable).
+    const Magnitude largestToMultiply = base == 10 ? limit / 10 : limit / 16;
     Magnitude magnitude = 0;
     for (; i < n; ++i) {
         const int digit = digitValue(text[i], base);
-        if (digit < 0)
+        if (digit < 0 || magnitude > largestToMultiply)
             return std::nullopt;
-        // magnitude * base + digit must not pass the limit (checked without a division).
-        Magnitude next = 0;
-        if (__builtin_mul_overflow(magnitude, static_cast<Magnitude>(base), &next) ||
-            __builtin_add_overflow(next, static_cast<Magnitude>(digit), &next) || next > limit)
+        const Magnitude product = magnitude * static_cast<Magnitude>(base);
+        if (product > limit - static_cast<Magnitude>(digit))
             return std::nullopt;
-        magnitude = next;
+        magnitude = product + static_cast<Magnitude>(digit);
     }
     // Unsigned to signed is modular, so the negated magnitude lands on the right value.
     return static_cast<Int>(negative ? Magnitude(0) - magnitude : magnitude);
@@ -97,92 +99,107 @@ QString quoted(QStringView text)
 
 enum class DecimalResult { Converted, NotANumber, OutOfRange };
 
-// Checks the accepted form and hands a "C"-form copy to std::from_chars. Values too
-// large for a 32-bit float are out of range; values too small for it become zero.
-DecimalResult parseDecimal(QStringView text, QChar separator, float &value)
+// A decimal copied into the "C" form that std::from_chars reads, with what tells an
+// overflow from an underflow should it be out of range: the order of magnitude of its
+// first significant digit.
+struct CFormDecimal
 {
-    if (QuickDecimal(text, separator, value))
-        return DecimalResult::Converted;
+    QVarLengthArray<char, 64> text;
+    qint64 significantIntegerDigits = 0; // before the separator, from the first non-zero one
+    qint64 fractionLeadingZeros = 0;     // after it, before the first non-zero one
+    qint64 exponent = 0;
+};
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+void skipSpaces(QStringView text, qsizetype &at)
+{
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+}
+
+// The optional sign and the digits with at most one separator, from `at`; false when
+// there is no digit.
+bool readMantissa(QStringView text, qsizetype &at, QChar separator, CFormDecimal &out)
+{
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i] == u' ')
-        ++i;
-
-    QVarLengthArray<char, 64> buffer;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            buffer.append('-');
-        ++i;
+    if (at < n && (text[at] == u'+' || text[at] == u'-')) {
+        if (text[at] == u'-')
+            out.text.append('-');
+        ++at;
     }
-
-    // Order of magnitude of the first significant digit, to tell an overflow from an
-    // underflow when from_chars reports a value out of range.
-    qint64 significantIntegerDigits = 0;
-    qint64 fractionLeadingZeros = 0;
     bool seenNonZero = false;
     bool seenSeparator = false;
     bool pointPending = false; // written only once a digit follows it
     qsizetype digits = 0;
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
+    for (; at < n; ++at) {
+        const QChar c = text[at];
+        if (isDigit(c)) {
             if (pointPending) {
-                buffer.append('.');
+                out.text.append('.');
                 pointPending = false;
             }
             ++digits;
             if (c != u'0')
                 seenNonZero = true;
             if (!seenSeparator && seenNonZero)
-                ++significantIntegerDigits;
+                ++out.significantIntegerDigits;
             else if (seenSeparator && !seenNonZero)
-                ++fractionLeadingZeros;
-            buffer.append(static_cast<char>(c));
-        } else if (text[i] == separator && !seenSeparator) {
+                ++out.fractionLeadingZeros;
+            out.text.append(static_cast<char>(c.unicode()));
+        } else if (c == separator && !seenSeparator) {
             seenSeparator = true;
             pointPending = true;
             if (digits == 0)
-                buffer.append('0'); // from_chars wants a digit in front of the point
+                out.text.append('0'); // from_chars wants a digit in front of the point
         } else {
             break;
         }
     }
-    if (digits == 0)
-        return DecimalResult::NotANumber;
+    return digits > 0;
+}
 
-    qint64 exponent = 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            negativeExponent = text[i] == u'-';
-            ++i;
-        }
-        qsizetype exponentDigits = 0;
-        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-            ++exponentDigits;
-            // Saturate far beyond any float exponent; the value is out of range or zero anyway.
-            exponent = std::min<qint64>(exponent * 10 + (text[i].unicode() - u'0'), 1'000'000'000);
-        }
-        if (exponentDigits == 0)
-            return DecimalResult::NotANumber;
-        if (negativeExponent)
-            exponent = -exponent;
-        buffer.append('e');
-        char exponentText[24];
-        const auto written =
-            std::to_chars(exponentText, exponentText + sizeof exponentText, exponent);
-        buffer.append(exponentText, written.ptr - exponentText);
+// The optional exponent from `at` (E or e, an optional sign, digits); false for an E
+// without digits.
+bool readExponent(QStringView text, qsizetype &at, CFormDecimal &out)
+{
+    const qsizetype n = text.size();
+    if (at >= n || (text[at] != u'e' && text[at] != u'E'))
+        return true;
+    ++at;
+    bool negative = false;
+    if (at < n && (text[at] == u'+' || text[at] == u'-')) {
+        negative = text[at] == u'-';
+        ++at;
     }
+    qsizetype digits = 0;
+    qint64 exponent = 0;
+    for (; at < n && isDigit(text[at]); ++at) {
+        ++digits;
+        // Saturate far beyond any float exponent; the value is out of range or zero anyway.
+        exponent = std::min<qint64>(exponent * 10 + (text[at].unicode() - u'0'), 1'000'000'000);
+    }
+    if (digits == 0)
+        return false;
+    out.exponent = negative ? -exponent : exponent;
+    out.text.append('e');
+    char exponentText[24];
+    const auto written =
+        std::to_chars(exponentText, exponentText + sizeof exponentText, out.exponent);
+    out.text.append(exponentText, written.ptr - exponentText);
+    return true;
+}
 
-    while (i < n && text[i] == u' ')
-        ++i;
-    if (i != n)
-        return DecimalResult::NotANumber;
-
+// The decimal converted by std::from_chars. Values too large for a 32-bit float are out
+// of range; values too small for it become zero.
+DecimalResult convert(const CFormDecimal &decimal, float &value)
+{
     float parsed = 0;
-    const char *first = buffer.constData();
-    const char *last = first + buffer.size();
+    const char *first = decimal.text.constData();
+    const char *last = first + decimal.text.size();
     const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
     if (error == std::errc() && end == last) {
         value = parsed;
@@ -191,12 +208,30 @@ DecimalResult parseDecimal(QStringView text, QChar separator, float &value)
     if (error != std::errc::result_out_of_range || end != last)
         return DecimalResult::NotANumber;
 
-    const qint64 magnitude = significantIntegerDigits > 0 ? significantIntegerDigits - 1 + exponent
-                                                          : exponent - fractionLeadingZeros - 1;
+    const qint64 magnitude = decimal.significantIntegerDigits > 0
+                                 ? decimal.significantIntegerDigits - 1 + decimal.exponent
+                                 : decimal.exponent - decimal.fractionLeadingZeros - 1;
     if (magnitude >= 0)
         return DecimalResult::OutOfRange;
-    value = buffer.front() == '-' ? -0.0f : 0.0f;
+    value = decimal.text.front() == '-' ? -0.0f : 0.0f;
     return DecimalResult::Converted;
+}
+
+// Checks the accepted form (spaces, mantissa, exponent, spaces) and converts a "C"-form
+// copy of it.
+DecimalResult parseDecimal(QStringView text, QChar separator, float &value)
+{
+    if (QuickDecimal(text, separator, value))
+        return DecimalResult::Converted;
+    CFormDecimal decimal;
+    qsizetype at = 0;
+    skipSpaces(text, at);
+    if (!readMantissa(text, at, separator, decimal) || !readExponent(text, at, decimal))
+        return DecimalResult::NotANumber;
+    skipSpaces(text, at);
+    if (at != text.size())
+        return DecimalResult::NotANumber;
+    return convert(decimal, value);
 }
 
 } // namespace

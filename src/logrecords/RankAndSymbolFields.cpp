@@ -1,6 +1,7 @@
-#include "logrecords/RankAndSymbolFields.h"
+#include "logrecords/private/RankAndSymbolFields.h"
 
-#include "logrecords/LineReaders.h"
+#include "logrecords/TextInPlace.h"
+#include "logrecords/private/OnePassReaders.h"
 
 #include <bit>
 
@@ -47,10 +48,7 @@ void RankAndSymbolFields::applyTo(LineValues &values) const
             values.*RankAndSymbolNumbers[k] = m_numbers[k];
     }
     // In place: the run's buffer is kept, as the reader keeps it.
-    values.simboljang.resize(m_symbols.size());
-    if (!m_symbols.isEmpty()) // data() of an empty text would make it a buffer
-        std::copy(m_symbols.begin(), m_symbols.end(),
-                  reinterpret_cast<char16_t *>(values.simboljang.data()));
+    CopyCharactersInPlace(values.simboljang, QStringView(m_symbols.constData(), m_symbols.size()));
     if (m_error)
         std::rethrow_exception(m_error);
 }

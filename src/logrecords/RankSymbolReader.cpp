@@ -2,14 +2,16 @@
 // numbers ja1 and da1 of one log line into flag levels and the symbol label.
 // The labels are found in one pass over the line, the kind words in one pass over the
 // rank window and the symbols in one pass over the symbol text.
-#include "logrecords/FieldReading.h"
-#include "logrecords/LabelScan.h"
-#include "logrecords/LineLabels.h"
-#include "logrecords/LineReaders.h"
+#include "logrecords/TextInPlace.h"
 #include "logrecords/TextRules.h"
+#include "logrecords/private/FieldReading.h"
+#include "logrecords/private/LabelScan.h"
+#include "logrecords/private/LineLabels.h"
+#include "logrecords/private/OnePassReaders.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -124,7 +126,7 @@ void readRankKinds(const LabelPositions &found, LineValues &values)
         unsigned mask =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(high, high))) & 0xFFu;
         while (mask != 0) {
-            wordAt(i + __builtin_ctz(mask));
+            wordAt(i + std::countr_zero(mask));
             mask &= mask - 1;
         }
     }
@@ -172,8 +174,8 @@ void readCurrentSymbols(QStringView line, const LabelPositions &found, LineValue
         if ((trails >> k) & 1u)
             label[size++] = labels::TrailSymbols[k];
     }
-    values.simboljang.resize(static_cast<qsizetype>(size));
-    std::copy_n(label.begin(), size, values.simboljang.begin());
+    CopyCharactersInPlace(values.simboljang,
+                          QStringView(label.data(), static_cast<qsizetype>(size)));
 }
 
 // Pieces 1 to 3 of the 20-candle list, cut once; a test that reaches past the last
@@ -252,11 +254,6 @@ void readNumber(const LabelPositions &found, LineLabel label, qsizetype windowSi
 }
 
 } // namespace
-
-void ReadRankAndSymbolFields(QStringView line, LineValues &values, const NumberFormat &format)
-{
-    ReadRankAndSymbolFieldsAtLabels(line, LabelPositions::of(line), values, format);
-}
 
 void ReadRankAndSymbolFieldsAtLabels(QStringView line, const LabelPositions &found,
                                      LineValues &values, const NumberFormat &format)

@@ -1,13 +1,14 @@
 // Reads the time, price, candle, ratio and amount fields of one log line. The labels
 // are found in one pass over the line; the steps then run in a fixed order, because the
 // first failing field ends the replay.
-#include "logrecords/FieldReading.h"
-#include "logrecords/LabelScan.h"
-#include "logrecords/LineLabels.h"
-#include "logrecords/LineReaders.h"
 #include "logrecords/NumberConversions.h"
+#include "logrecords/TextInPlace.h"
 #include "logrecords/TextRules.h"
 #include "logrecords/Tokens.h"
+#include "logrecords/private/FieldReading.h"
+#include "logrecords/private/LabelScan.h"
+#include "logrecords/private/LineLabels.h"
+#include "logrecords/private/OnePassReaders.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -21,29 +22,10 @@ using namespace fieldreading;
 
 namespace {
 
-// Up to `count` characters from `from`, fewer (or none) where the text ends first.
-QStringView cut(QStringView text, qsizetype from, qsizetype count)
-{
-    if (from >= text.size())
-        return {};
-    return text.sliced(from, std::min(count, text.size() - from));
-}
-
 // Compared here rather than by a call into the library: the texts are a few characters.
 bool sameText(QStringView a, QStringView b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
-// Replaces `target` by `text` unless it holds it already; true when it changed. The
-// time texts change far less often than lines are read.
-bool replaceShortText(QString &target, QStringView text)
-{
-    if (sameText(target, text))
-        return false;
-    target.resize(text.size());
-    std::copy(text.begin(), text.end(), target.begin());
-    return true;
 }
 
 // Whether `logtime` is hh:mm:ss of the three time texts.
@@ -66,9 +48,10 @@ void readTime(QStringView line, const LabelPositions &found, LineValues &values)
     bool changed = false;
     if (at >= 0) {
         const qsizetype digits = at + labels::Time.size();
-        changed |= replaceShortText(values.hh, cut(line, digits, 2));
-        changed |= replaceShortText(values.mm, cut(line, digits + 2, 2));
-        changed |= replaceShortText(values.ss, cut(line, digits + 4, 2));
+        // The time texts change far less often than lines are read.
+        changed |= CopyCharactersInPlace(values.hh, Cut(line, digits, 2));
+        changed |= CopyCharactersInPlace(values.mm, Cut(line, digits + 2, 2));
+        changed |= CopyCharactersInPlace(values.ss, Cut(line, digits + 4, 2));
     }
     // Rebuilt from the three texts, which it mostly holds already.
     if (!changed && holdsLogTime(values))
@@ -81,23 +64,14 @@ void readTime(QStringView line, const LabelPositions &found, LineValues &values)
     std::copy(values.ss.cbegin(), values.ss.cend(), out);
 }
 
-// The title names the stock: file name, " 종목번호:", then pieces 1 and 5 of the line.
-void writeStockTitle(QStringView line, QStringView fileName, QStringView marker,
-                     QString &chartTitle)
-{
-    const QStringView code = RequirePiece(line, u' ', 1, marker);
-    const QStringView detail = RequirePiece(line, u' ', 5, marker);
-    chartTitle = fileName + u" 종목번호:"_s + code + u" "_s + detail;
-}
-
 void applyTitleRules(QStringView line, const LabelPositions &found, QStringView fileName,
                      QString &chartTitle)
 {
     if (found.holds(LineLabel::TickAmountMarker))
-        writeStockTitle(line, fileName, labels::TickAmountMarker, chartTitle);
+        WriteStockTitle(line, fileName, labels::TickAmountMarker, chartTitle);
     // Only the first such line of a stock names it, and never after a tick-amount line.
     if (found.holds(LineLabel::RunningCountMarker) && !Holds(chartTitle, labels::StockNumber))
-        writeStockTitle(line, fileName, labels::RunningCountMarker, chartTitle);
+        WriteStockTitle(line, fileName, labels::RunningCountMarker, chartTitle);
 }
 
 // "현재가:": the price right after the label, cleaned of signs, separators and blanks.
@@ -174,7 +148,7 @@ void readMultiple(const LabelPositions &found, LineValues &values, const NumberF
         return;
     const QStringView piece = RequirePiece(*window, u' ', 2, labels::Multiple);
     if (const auto value = TryParseDecimal(piece, format.decimalSeparator))
-        values.newBaesu = CappedAt(*value, 16);
+        values.newBaesu = CappedAt(*value, labels::MultipleCap);
 }
 
 // "label: value": the value after one blank, scaled down and capped.
@@ -203,24 +177,12 @@ void readProgramAmount(const LabelPositions &found, LineValues &values, const Nu
         if (c != u'-')
             unsignedText.append(c.unicode());
     }
-    float amount = RequireDecimal(QStringView(unsignedText.constData(), unsignedText.size()),
-                                  labels::ProgramAmount, format);
-    if (amount > 100)
-        amount /= 100;
-    if (amount > 10)
-        amount /= 10;
-    if (amount >= 16)
-        amount = 16;
-    values.Ang8 = sign * amount;
+    const float amount = RequireDecimal(QStringView(unsignedText.constData(), unsignedText.size()),
+                                        labels::ProgramAmount, format);
+    values.Ang8 = sign * ScaledProgramAmount(amount);
 }
 
 } // namespace
-
-void ReadValueFields(QStringView line, QStringView fileName, QString &chartTitle,
-                     LineValues &values, const NumberFormat &format)
-{
-    ReadValueFieldsAtLabels(line, LabelPositions::of(line), fileName, chartTitle, values, format);
-}
 
 void ReadValueFieldsAtLabels(QStringView line, const LabelPositions &found, QStringView fileName,
                              QString &chartTitle, LineValues &values, const NumberFormat &format)

@@ -9,7 +9,7 @@ void SendScreenshotChord(SyntheticKeyboard &keyboard)
     std::array<SyntheticKey, ScreenshotChord.size()> keys{};
     for (std::size_t i = 0; i < ScreenshotChord.size(); ++i) {
         const ChordStep step = ScreenshotChord[i];
-        const quint32 scanCode = keyboard.scanCode(step.virtualKey);
+        const std::uint32_t scanCode = keyboard.scanCode(step.virtualKey);
         if (scanCode > 255) {
             throw ScanCodeError("virtual key " + std::to_string(step.virtualKey) +
                                 " maps to scan code " + std::to_string(scanCode));

@@ -1,8 +1,8 @@
 // Synthetic keyboard input of the operating system, and the screenshot chord sent with it.
 #pragma once
 
-#include <QtGlobal>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -13,23 +13,23 @@ namespace velmorant {
 // system maps it to, and the flags (KeyUpFlag for a release, the extended-key flag never).
 struct SyntheticKey
 {
-    quint8 virtualKey;
-    quint32 scanCode;
-    quint32 flags;
+    std::uint8_t virtualKey;
+    std::uint32_t scanCode;
+    std::uint32_t flags;
     friend bool operator==(const SyntheticKey &, const SyntheticKey &) = default;
 };
 
-inline constexpr quint32 KeyUpFlag = 2;
+inline constexpr std::uint32_t KeyUpFlag = 2;
 
-inline constexpr quint8 LeftWindowsKey = 0x5B;
-inline constexpr quint8 LeftAltKey = 0xA4;
-inline constexpr quint8 PrintScreenKey = 0x2C;
+inline constexpr std::uint8_t LeftWindowsKey = 0x5B;
+inline constexpr std::uint8_t LeftAltKey = 0xA4;
+inline constexpr std::uint8_t PrintScreenKey = 0x2C;
 
 // The system's own shortcut for a screenshot of the active window: left Windows key, left
 // Alt and Print Screen down, then up in reverse order.
 struct ChordStep
 {
-    quint8 virtualKey;
+    std::uint8_t virtualKey;
     bool keyUp;
 };
 inline constexpr std::array<ChordStep, 6> ScreenshotChord = {{
@@ -47,7 +47,7 @@ class SyntheticKeyboard
 public:
     virtual ~SyntheticKeyboard() = default;
     // The scan code the system maps a virtual key to (0 when it maps it to none).
-    virtual quint32 scanCode(quint8 virtualKey) = 0;
+    virtual std::uint32_t scanCode(std::uint8_t virtualKey) = 0;
     // Sends the events in order, as one input sequence.
     virtual void send(std::span<const SyntheticKey> keys) = 0;
 };

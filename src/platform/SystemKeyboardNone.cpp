@@ -8,7 +8,7 @@ namespace {
 class NoKeyboard final : public SyntheticKeyboard
 {
 public:
-    quint32 scanCode(quint8) override { return 0; }
+    std::uint32_t scanCode(std::uint8_t) override { return 0; }
     void send(std::span<const SyntheticKey>) override {}
 };
 

@@ -11,7 +11,10 @@ namespace {
 class WindowsKeyboard final : public SyntheticKeyboard
 {
 public:
-    quint32 scanCode(quint8 virtualKey) override { return MapVirtualKeyW(virtualKey, 0); }
+    std::uint32_t scanCode(std::uint8_t virtualKey) override
+    {
+        return MapVirtualKeyW(virtualKey, 0);
+    }
 
     void send(std::span<const SyntheticKey> keys) override
     {

@@ -12,7 +12,7 @@ namespace velmorant {
 
 namespace {
 
-KeySym keySymOf(quint8 virtualKey)
+KeySym keySymOf(std::uint8_t virtualKey)
 {
     switch (virtualKey) {
     case LeftWindowsKey:
@@ -31,7 +31,7 @@ class X11Keyboard final : public SyntheticKeyboard
 public:
     explicit X11Keyboard(Display *display) : m_display(display) {}
 
-    quint32 scanCode(quint8 virtualKey) override
+    std::uint32_t scanCode(std::uint8_t virtualKey) override
     {
         const KeySym symbol = keySymOf(virtualKey);
         return symbol == NoSymbol ? 0 : XKeysymToKeycode(m_display, symbol);
@@ -55,7 +55,7 @@ private:
 class NoKeyboard final : public SyntheticKeyboard
 {
 public:
-    quint32 scanCode(quint8) override { return 0; }
+    std::uint32_t scanCode(std::uint8_t) override { return 0; }
     void send(std::span<const SyntheticKey>) override {}
 };
 

@@ -12,8 +12,6 @@ namespace {
 // the batches in existence stay in the caches.
 constexpr std::size_t BatchLines = 512;
 constexpr std::size_t BatchUnits = 256 * 1024;
-// Batches in existence at most: the thread runs this far ahead of the replay.
-constexpr std::size_t Batches = 4;
 // How far ahead a line is loaded, and its place in the log's table of lines found,
 // while the current one is decoded.
 constexpr std::size_t LoadAhead = 4;
@@ -23,11 +21,14 @@ constexpr std::size_t PlaceAhead = 8;
 
 struct LinesAhead::Batch
 {
-    std::unique_ptr<char16_t[]> units;
-    std::size_t capacity = 0;
+    std::unique_ptr<char16_t[]> units = std::make_unique_for_overwrite<char16_t[]>(BatchUnits);
+    std::size_t capacity = BatchUnits;
     std::size_t used = 0;
     std::vector<Line> lines;
 
+    Batch() { lines.reserve(BatchLines); }
+
+    bool full() const { return lines.size() == BatchLines; }
     void clear()
     {
         used = 0;
@@ -56,11 +57,7 @@ LinesAhead::~LinesAhead()
 {
     if (!m_thread.joinable())
         return;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
+    m_batches.stop();
     m_thread.join();
 }
 
@@ -84,80 +81,50 @@ const LinesAhead::Line &LinesAhead::nextAsked()
     if (at + 1 < m_order.size())
         m_lines.prefetch(m_order[at + 1]);
     const qsizetype index = m_order[at];
-    const QStringView text = m_lines.line(index);
-    return m_askedLine.emplace(Line{index, text, LabelPositions::find(text), false, {}});
+    return m_askedLine.emplace(Line{index, ScannedLine(m_lines.line(index))});
 }
 
 const LinesAhead::Line &LinesAhead::nextFromBatches()
 {
-    std::unique_lock lock(m_mutex);
     if (m_current) {
         m_current->clear();
-        m_free.push_back(std::move(m_current));
-        m_changed.notify_all();
+        m_batches.giveBack(std::move(m_current));
     }
-    m_changed.wait(lock, [this] { return !m_full.empty() || m_failure; });
-    if (m_full.empty())
-        std::rethrow_exception(m_failure);
-    m_current = std::move(m_full.front());
-    m_full.pop_front();
+    m_current = m_batches.takeFull();
+    if (!m_current)
+        throw std::out_of_range("no line is read after a line that failed");
     m_cursor = 1;
     return m_current->lines.front();
-}
-
-std::unique_ptr<LinesAhead::Batch> LinesAhead::takeFreeBatch()
-{
-    std::unique_lock lock(m_mutex);
-    if (m_stopping)
-        return nullptr;
-    if (m_free.empty() && m_made < Batches) {
-        ++m_made;
-        lock.unlock();
-        auto batch = std::make_unique<Batch>();
-        batch->units = std::make_unique_for_overwrite<char16_t[]>(BatchUnits);
-        batch->capacity = BatchUnits;
-        batch->lines.reserve(BatchLines);
-        return batch;
-    }
-    m_changed.wait(lock, [this] { return !m_free.empty() || m_stopping; });
-    if (m_stopping)
-        return nullptr;
-    std::unique_ptr<Batch> batch = std::move(m_free.back());
-    m_free.pop_back();
-    return batch;
-}
-
-std::size_t LinesAhead::handOver(std::unique_ptr<Batch> batch)
-{
-    std::size_t waiting = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        m_full.push_back(std::move(batch));
-        waiting = m_full.size();
-    }
-    m_changed.notify_all();
-    return waiting;
 }
 
 void LinesAhead::run()
 {
     try {
-        std::unique_ptr<Batch> batch = takeFreeBatch();
-        bool readRanks = false; // the replay waits for the first batch
-        const std::size_t count = m_order.size();
-        for (std::size_t at = 0; at < count && batch; ++at) {
-            if (at + PlaceAhead < count)
-                m_lines.prefetchPlace(m_order[at + PlaceAhead]);
-            if (at + LoadAhead < count)
-                m_lines.prefetch(m_order[at + LoadAhead]);
-            const qsizetype index = m_order[at];
+        readAhead();
+    } catch (...) {
+        m_batches.fail(std::current_exception());
+    }
+}
+
+void LinesAhead::readAhead()
+{
+    std::unique_ptr<Batch> batch = m_batches.takeFree();
+    bool readRanks = false; // the replay waits for the first batch
+    const std::size_t count = m_order.size();
+    for (std::size_t at = 0; at < count && batch; ++at) {
+        if (at + PlaceAhead < count)
+            m_lines.prefetchPlace(m_order[at + PlaceAhead]);
+        if (at + LoadAhead < count)
+            m_lines.prefetch(m_order[at + LoadAhead]);
+        const qsizetype index = m_order[at];
+        try {
             const std::size_t room = m_lines.lineRoom(index);
-            if (batch->lines.size() == BatchLines || batch->capacity - batch->used < room) {
+            if (batch->full() || batch->capacity - batch->used < room) {
                 if (!batch->lines.empty()) {
                     // The rank and symbol fields are read here only while the replay has
                     // lines to go on with: the work goes to whichever side has time.
-                    readRanks = handOver(std::move(batch)) >= 2;
-                    batch = takeFreeBatch();
+                    readRanks = m_batches.handOver(std::move(batch)) >= 2;
+                    batch = m_batches.takeFree();
                     if (!batch)
                         return; // stopping
                 }
@@ -169,22 +136,27 @@ void LinesAhead::run()
             }
             char16_t *const begin = batch->units.get() + batch->used;
             char16_t *const end = m_lines.decodeLineInto(index, begin);
-            const QStringView text(begin, end - begin);
             Line &line = batch->lines.emplace_back(
-                Line{index, text, LabelPositions::find(text), readRanks, {}});
+                Line{index, ScannedLine(QStringView(begin, end - begin))});
             if (readRanks)
-                line.rankAndSymbols.read(text, line.labels, m_format);
+                line.scanned.readRankAndSymbolFields(m_format);
             batch->used += static_cast<std::size_t>(end - begin);
+        } catch (...) {
+            // The line's failure goes to the replay in the line's turn, after the lines
+            // before it; nothing after it is read.
+            if (!batch)
+                batch = m_batches.takeFree();
+            if (!batch)
+                return; // stopping
+            batch->lines.push_back(Line{index, ScannedLine::failed(std::current_exception())});
+            m_batches.handOver(std::move(batch));
+            m_batches.close();
+            return;
         }
-        if (batch && !batch->lines.empty())
-            handOver(std::move(batch));
-    } catch (...) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_failure = std::current_exception();
-        }
-        m_changed.notify_all();
     }
+    if (batch && !batch->lines.empty())
+        m_batches.handOver(std::move(batch));
+    m_batches.close();
 }
 
 } // namespace velmorant

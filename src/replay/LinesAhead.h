@@ -1,18 +1,14 @@
 #pragma once
 
-#include "logrecords/LabelScan.h"
 #include "logrecords/NumberFormat.h"
-#include "logrecords/RankAndSymbolFields.h"
+#include "logrecords/ScannedLine.h"
+#include "replay/BatchQueue.h"
 #include "replay/LogLinesView.h"
 #include "replay/StockGrouping.h"
 
 #include <QStringView>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -20,7 +16,7 @@
 namespace velmorant {
 
 // The lines of a replay in the order the replay reads them (stock after stock in replay
-// order, each stock's lines in file order), each with the labels one scan of it found.
+// order, each stock's lines in file order), each scanned for its labels.
 //
 // A stock's lines lie scattered over the log, so reading one means waiting for memory
 // before decoding and scanning it. Where the log can decode lines from another thread,
@@ -41,17 +37,15 @@ public:
     struct Line
     {
         qsizetype index = 0; // 0-based, into the log
-        QStringView text;    // valid until the next call of next()
-        LabelPositions labels;
-        // Read ahead too when the thread has time to spare, as they depend on the line
-        // alone; else left for the replay to read in the line's turn.
-        bool rankAndSymbolsRead = false;
-        RankAndSymbolFields rankAndSymbols;
+        // Its text (valid until the next call of next()) and labels, with its rank and
+        // symbol fields read too when the thread had time to spare. A line the thread
+        // could not decode raises its failure when it is read, after the lines before it.
+        ScannedLine scanned;
     };
 
     // The next line in replay order, valid until the next call. Throws std::out_of_range
-    // past the last line, and rethrows what stopped the thread from reading ahead
-    // (std::bad_alloc), if anything.
+    // past the last line or past a line that failed, and rethrows what stopped the thread
+    // from reading ahead otherwise (std::bad_alloc), if anything.
     const Line &next();
 
 private:
@@ -60,9 +54,7 @@ private:
     const Line &nextAsked();
     const Line &nextFromBatches();
     void run();
-    std::unique_ptr<Batch> takeFreeBatch();
-    // Returns how many batches wait for the replay now.
-    std::size_t handOver(std::unique_ptr<Batch> batch);
+    void readAhead();
 
     const LogLinesView m_lines; // a copy: it is a handful of pointers
     const NumberFormat m_format;
@@ -72,13 +64,7 @@ private:
 
     std::unique_ptr<Batch> m_current; // the batch next() gives lines from
     std::size_t m_cursor = 0;         // its next line
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::unique_ptr<Batch>> m_full;  // read ahead, in order
-    std::vector<std::unique_ptr<Batch>> m_free; // given back, for reuse
-    std::size_t m_made = 0;                     // batches in existence
-    bool m_stopping = false;
-    std::exception_ptr m_failure;
+    BatchQueue<Batch> m_batches;
     std::thread m_thread; // last: started once everything it uses is there
 };
 

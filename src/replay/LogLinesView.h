@@ -6,6 +6,37 @@
 
 namespace velmorant {
 
+// A log of lines in file order: how many, and each line's text.
+template <typename Log>
+concept LogOfLines = requires(const Log &log, qsizetype index)
+{
+    {
+        log.lineCount()
+        } -> std::convertible_to<qsizetype>;
+    {
+        log.line(index)
+        } -> std::convertible_to<QStringView>;
+};
+
+// A log that also helps the replay read it fast, as a day log does: it gives the start of
+// a line alone, loads the lines it is told come next, and decodes lines into memory of the
+// caller's from another thread while the replay goes on.
+template <typename Log>
+concept ReadAheadLog = LogOfLines<Log> && requires(const Log &log, qsizetype index, char16_t *out)
+{
+    {
+        log.lineHead(index, index)
+        } -> std::convertible_to<QStringView>;
+    log.prefetch(index);
+    log.prefetchPlace(index);
+    {
+        log.lineRoom(index)
+        } -> std::convertible_to<std::size_t>;
+    {
+        log.decodeLineInto(index, out)
+        } -> std::same_as<char16_t *>;
+};
+
 // Read-only access to the lines of a day log in file order, without tying the
 // replay to the type that decoded the log (the viewer and the tools hand in a
 // DayLogText, tests may hand in a plain list). The log must outlive the view, and a
@@ -13,8 +44,52 @@ namespace velmorant {
 class LogLinesView
 {
 public:
+    // A log with every help of ReadAheadLog. A log that lacks one (a method renamed, say)
+    // does not build here, rather than losing the help unnoticed.
+    template <ReadAheadLog Log> explicit LogLinesView(const Log &log) : LogLinesView(log, AnyLog{})
+    {
+    }
+
+    // Any log of lines, with whichever helps it has: a test's list, a log read on one
+    // thread for a benchmark. The helps it lacks are done without.
+    template <LogOfLines Log> static LogLinesView ofAnyLog(const Log &log)
+    {
+        return LogLinesView(log, AnyLog{});
+    }
+
+    qsizetype lineCount() const { return m_count; }
+    QStringView line(qsizetype index) const { return m_line(m_log, index); }
+    // At least the line's first `units` characters, or the whole line when it is shorter;
+    // a log that cannot give less gives the whole line.
+    QStringView lineHead(qsizetype index, qsizetype units) const
+    {
+        return m_lineHead(m_log, index, units);
+    }
+
+    // Tells the log which line is asked for next, so it can start loading it meanwhile;
+    // and, one step further ahead, which line follows, so it can start finding where
+    // that one lies. Both only save waiting; a log may ignore them.
+    void prefetch(qsizetype index) const { m_prefetch(m_log, index); }
+    void prefetchPlace(qsizetype index) const { m_prefetchPlace(m_log, index); }
+
+    // Whether the log can decode lines into memory of the caller's, from another thread
+    // while this one goes on: lineRoom() and decodeLineInto() work only then.
+    bool decodesConcurrently() const { return m_decodeLineInto != nullptr; }
+    // The units of memory that decodeLineInto needs for the line.
+    std::size_t lineRoom(qsizetype index) const { return m_lineRoom(m_log, index); }
+    // Writes the line's text to `out` and returns its end.
+    char16_t *decodeLineInto(qsizetype index, char16_t *out) const
+    {
+        return m_decodeLineInto(m_log, index, out);
+    }
+
+private:
+    struct AnyLog
+    {
+    };
+
     template <typename Log>
-    explicit LogLinesView(const Log &log)
+    LogLinesView(const Log &log, AnyLog)
         : m_log(&log), m_count(static_cast<qsizetype>(log.lineCount())),
           m_line([](const void *owner, qsizetype index) -> QStringView {
               return static_cast<const Log *>(owner)->line(index);
@@ -47,33 +122,6 @@ public:
         }
     }
 
-    qsizetype lineCount() const { return m_count; }
-    QStringView line(qsizetype index) const { return m_line(m_log, index); }
-    // At least the line's first `units` characters, or the whole line when it is shorter;
-    // a log that cannot give less gives the whole line.
-    QStringView lineHead(qsizetype index, qsizetype units) const
-    {
-        return m_lineHead(m_log, index, units);
-    }
-
-    // Tells the log which line is asked for next, so it can start loading it meanwhile;
-    // and, one step further ahead, which line follows, so it can start finding where
-    // that one lies. Both only save waiting; a log may ignore them.
-    void prefetch(qsizetype index) const { m_prefetch(m_log, index); }
-    void prefetchPlace(qsizetype index) const { m_prefetchPlace(m_log, index); }
-
-    // Whether the log can decode lines into memory of the caller's, from another thread
-    // while this one goes on: lineRoom() and decodeLineInto() work only then.
-    bool decodesConcurrently() const { return m_decodeLineInto != nullptr; }
-    // The units of memory that decodeLineInto needs for the line.
-    std::size_t lineRoom(qsizetype index) const { return m_lineRoom(m_log, index); }
-    // Writes the line's text to `out` and returns its end.
-    char16_t *decodeLineInto(qsizetype index, char16_t *out) const
-    {
-        return m_decodeLineInto(m_log, index, out);
-    }
-
-private:
     const void *m_log;
     qsizetype m_count;
     QStringView (*m_line)(const void *, qsizetype);

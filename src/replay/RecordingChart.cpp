@@ -1,6 +1,6 @@
 #include "replay/RecordingChart.h"
 
-#include "replay/TextInPlace.h"
+#include "logrecords/TextInPlace.h"
 #include "replay/TimeOfDay.h"
 
 #include <algorithm>

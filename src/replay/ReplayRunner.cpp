@@ -1,8 +1,8 @@
 #include "replay/ReplayRunner.h"
 
-#include "logrecords/LineReaders.h"
 #include "logrecords/LineValues.h"
 #include "logrecords/RecordErrors.h"
+#include "logrecords/ScannedLine.h"
 #include "replay/LinesAhead.h"
 #include "replay/PlotLine.h"
 #include "replay/ReplayError.h"
@@ -35,22 +35,14 @@ public:
 
     // One row's reading and plotting, after its head. `lineNumber` names the line
     // in errors (0 for an empty row, which cannot fail).
-    void readAndPlot(QStringView text, const LabelPositions &found,
-                     const RankAndSymbolFields *readAhead, qsizetype lineNumber)
+    void readAndPlot(const ScannedLine &line, qsizetype lineNumber)
     {
         m_values.zeroLineHead();
         try {
-            // Both readers read the labels that one scan of the line found; the rank and
-            // symbol fields, which depend on the line alone, may have been read ahead.
             const QString before = m_title;
-            ReadValueFieldsAtLabels(text, found, m_control.selectedFileName(), m_title, m_values,
-                                    m_format);
+            ReadLine(line, m_control.selectedFileName(), m_title, m_values, m_format);
             if (m_title != before)
                 m_chart.setTitleText(m_title);
-            if (readAhead)
-                readAhead->applyTo(m_values);
-            else
-                ReadRankAndSymbolFieldsAtLabels(text, found, m_values, m_format);
             PlotLine(m_values, m_chart, m_format);
         } catch (const RecordError &error) {
             throw ReplayError(lineNumber, error.reason());
@@ -72,7 +64,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
 {
     StockReplay replay(chart, control, format);
     LinesAhead ahead(lines, grouping, format);
-    const LabelPositions emptyRowLabels = LabelPositions::find(QStringView());
+    const ScannedLine emptyRow;
     chart.setEnabled(true);
     replay.setTitle(QString());
     chart.setTitleVisible(true);
@@ -96,9 +88,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
                 return ReplayOutcome::Stopped;
             control.pumpLineHead();
             const LinesAhead::Line &line = ahead.next();
-            replay.readAndPlot(line.text, line.labels,
-                               line.rankAndSymbolsRead ? &line.rankAndSymbols : nullptr,
-                               line.index + 1);
+            replay.readAndPlot(line.scanned, line.index + 1);
             control.afterLine();
         }
 
@@ -109,7 +99,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
             control.pumpLineHead();
-            replay.readAndPlot(QStringView(), emptyRowLabels, nullptr, 0);
+            replay.readAndPlot(emptyRow, 0);
             control.afterLine();
             if (emptyRows > 1 && control.stopRequested())
                 return ReplayOutcome::Stopped;

@@ -1,18 +1,11 @@
 #include "server/FtpSession.h"
 
 #include "platform/Clock.h"
+#include "platform/Sockets.h"
 #include "server/Netrc.h"
 #include "server/ServerError.h"
 
 #include <QtGlobal>
-
-#ifdef Q_OS_WIN
-#include <winsock2.h>
-#else
-#include <poll.h>
-#include <sys/socket.h>
-#endif
-
 #include <algorithm>
 #include <new>
 
@@ -39,47 +32,11 @@ long wholeSeconds(std::chrono::milliseconds duration)
     return static_cast<long>((count + 999) / 1000);
 }
 
-// The events of one socket after waiting at most timeoutMs for something to read; -1 when
-// the socket cannot be polled.
-int pollForReading(curl_socket_t socket, int timeoutMs)
-{
-#ifdef Q_OS_WIN
-    WSAPOLLFD entry{socket, POLLRDNORM, 0};
-    if (WSAPoll(&entry, 1, timeoutMs) < 0)
-        return -1;
-#else
-    pollfd entry{socket, POLLIN, 0};
-    if (::poll(&entry, 1, timeoutMs) < 0)
-        return -1;
-#endif
-    return entry.revents;
-}
-
 // A control connection that is closed, reset or already readable without a request (a
 // closing "421") is no longer usable.
 bool socketLooksAlive(curl_socket_t socket)
 {
-    return pollForReading(socket, 0) == 0;
-}
-
-bool sendAll(curl_socket_t socket, QByteArrayView bytes)
-{
-#ifdef Q_OS_WIN
-    const int sent = ::send(socket, bytes.data(), static_cast<int>(bytes.size()), 0);
-#else
-    const ssize_t sent =
-        ::send(socket, bytes.data(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL);
-#endif
-    return sent == bytes.size();
-}
-
-void shutDown(curl_socket_t socket)
-{
-#ifdef Q_OS_WIN
-    ::shutdown(socket, SD_BOTH);
-#else
-    ::shutdown(socket, SHUT_RDWR);
-#endif
+    return PollForReading(socket, 0) == 0;
 }
 
 // The wait for the answer to QUIT: over once the control connection has something to read,
@@ -93,7 +50,7 @@ public:
     {
         if (std::chrono::steady_clock::now() - m_start > GoodbyeBackstop)
             return false;
-        return pollForReading(m_socket, MaxPollMs) == 0;
+        return PollForReading(m_socket, MaxPollMs) == 0;
     }
     std::optional<qint64> lastActivityMs() const override { return m_sentAtMs; }
 
@@ -295,7 +252,7 @@ void FtpSession::logOut(const FtpCallbacks &callbacks, std::chrono::milliseconds
         return;
     }
     const curl_socket_t socket = controlSocket();
-    if (sendAll(socket, "QUIT\r\n")) {
+    if (SendAll(socket, "QUIT\r\n")) {
         GoodbyeWait goodbye(socket, m_clock.nowMs());
         try {
             waitFor(goodbye, callbacks, m_clock, limit);
@@ -304,7 +261,7 @@ void FtpSession::logOut(const FtpCallbacks &callbacks, std::chrono::milliseconds
         }
     }
     // libcurl's own QUIT, when its handles go, then fails at once instead of waiting.
-    shutDown(socket);
+    ShutDownSocket(socket);
     m_loggedIn = false;
 }
 

@@ -1,16 +1,10 @@
 #include "server/Netrc.h"
 
+#include "platform/FileBytes.h"
+
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QtGlobal>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace velmorant {
 
@@ -139,35 +133,11 @@ QString bareHost(const QString &host)
 // and neither is a file over the limit.
 std::optional<QByteArray> readRegularFile(const QString &path)
 {
-#ifdef Q_OS_UNIX
-    // Opened without waiting (a FIFO would block until a writer comes), then looked at.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    const std::optional<std::string> bytes =
+        ReadSmallRegularFile(path.toStdString(), static_cast<std::size_t>(MaxNetrcBytes));
+    if (!bytes)
         return std::nullopt;
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxNetrcBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-#else
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxNetrcBytes)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-#endif
-    QByteArray bytes = file.read(MaxNetrcBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxNetrcBytes)
-        return std::nullopt;
-    return bytes;
+    return QByteArray::fromStdString(*bytes);
 }
 
 } // namespace

@@ -1,10 +1,6 @@
 #include "server/ReceiveBuffer.h"
 
-#include <QtGlobal>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
+#include "platform/MemoryHints.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,13 +11,9 @@ namespace velmorant {
 
 namespace {
 
-#ifdef Q_OS_LINUX
-constexpr quintptr HugePage = 2U * 1024U * 1024U;
+constexpr quintptr HugePage = HugePageBytes;
 constexpr quintptr CommitStep = 16U * 1024U * 1024U;
 constexpr qint64 AdviseFrom = 8LL * 1024 * 1024;
-// Linux 5.14; older kernels refuse it and the pages come as they are touched.
-constexpr int PopulateWrite = 23; // MADV_POPULATE_WRITE
-#endif
 
 } // namespace
 
@@ -34,37 +26,30 @@ void ReceiveBuffer::reserve(qint64 size)
     } catch (const std::bad_alloc &) {
         return;
     }
-#ifdef Q_OS_LINUX
     if (size < AdviseFrom)
         return;
     const auto begin = reinterpret_cast<quintptr>(m_bytes.constData());
     const quintptr first = (begin + HugePage - 1) & ~(HugePage - 1);
     const quintptr last = (begin + static_cast<quintptr>(m_bytes.capacity())) & ~(HugePage - 1);
-    if (last > first &&
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE) == 0) {
+    if (last > first && AdviseHugePages(reinterpret_cast<void *>(first), last - first)) {
         m_advised = true;
         m_committedUpTo = first;
         m_advisedEnd = last;
     }
-#endif
 }
 
 void ReceiveBuffer::prepareAhead(qsizetype end)
 {
-#ifdef Q_OS_LINUX
     const quintptr target =
         reinterpret_cast<quintptr>(m_bytes.constData()) + static_cast<quintptr>(end);
     while (target > m_committedUpTo && m_committedUpTo < m_advisedEnd) {
         const quintptr length = std::min(CommitStep, m_advisedEnd - m_committedUpTo);
-        if (madvise(reinterpret_cast<void *>(m_committedUpTo), length, PopulateWrite) != 0) {
+        if (!PreparePagesForWriting(reinterpret_cast<void *>(m_committedUpTo), length)) {
             m_advised = false; // not supported here: stop asking
             return;
         }
         m_committedUpTo += length;
     }
-#else
-    Q_UNUSED(end);
-#endif
 }
 
 void ReceiveBuffer::append(const char *data, qsizetype size)

@@ -5,9 +5,9 @@
 namespace velmorant {
 
 // The bytes of one transfer, collected in memory. With the size known up front
-// the buffer is allocated once; on Linux a large one is also backed by huge
-// pages and committed a few megabytes ahead of the writer, since touching fresh
-// memory one 4 KiB page at a time costs more than receiving the data.
+// the buffer is allocated once; where the system offers it, a large one is also
+// backed by huge pages and committed a few megabytes ahead of the writer, since
+// touching fresh memory one 4 KiB page at a time costs more than receiving the data.
 class ReceiveBuffer
 {
 public:

@@ -1,10 +1,13 @@
 #include "daylog/DayLogText.h"
 
+#include "platform/Cp949Encoder.h"
+
 #include <QRegularExpression>
 #include <QStringList>
-#include <QSysInfo>
 #include <gtest/gtest.h>
-#include <iconv.h>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace velmorant;
@@ -219,21 +222,12 @@ TEST(DayLogText, EveryShapeOfShortLinesIsCounted)
 
 namespace {
 
-// The character encoded back to CP949 by iconv (the direction the decoder does not use).
+// The character encoded back to CP949 by the system (the direction the decoder does not use).
 QByteArray encodeCp949(char16_t character)
 {
-    const char *utf16Host = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
-    iconv_t cd = iconv_open("CP949", utf16Host);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
-    char out[8];
-    char *in = reinterpret_cast<char *>(&character);
-    size_t inLeft = sizeof(character);
-    char *outPtr = out;
-    size_t outLeft = sizeof(out);
-    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    return rc == static_cast<size_t>(-1) ? QByteArray() : QByteArray(out, outPtr - out);
+    static Cp949Encoder encoder;
+    const std::optional<std::string> bytes = encoder.encode(std::u16string_view(&character, 1));
+    return bytes ? QByteArray::fromStdString(*bytes) : QByteArray();
 }
 
 TEST(Cp949Decoding, KnownCharacters)

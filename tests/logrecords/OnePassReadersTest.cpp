@@ -1,17 +1,19 @@
 // The one-pass readers against the straight label-by-label rules: on generated logs, on
 // the fuzzer's seed lines and on lines whose labels overlap, repeat, touch or run off
 // the end, both must give the same values, the same title and the same error. So must
-// the rank and symbol fields read apart from the run's values and put in afterwards.
+// the replay's reading of a scanned line, with its rank and symbol fields read in their
+// turn or read ahead and put in afterwards.
 #include "ReaderTestLines.h"
 #include "genlog/DayLogGenerator.h"
-#include "logrecords/LabelScan.h"
-#include "logrecords/LineReaders.h"
-#include "logrecords/RankAndSymbolFields.h"
 #include "logrecords/RecordErrors.h"
-#include "logrecords/StraightReaders.h"
+#include "logrecords/ScannedLine.h"
+#include "logrecords/private/LabelScan.h"
+#include "readers/PlainReaders.h"
+#include "readers/StraightReaders.h"
 
 #include <QFile>
 #include <QStringList>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -27,15 +29,15 @@ struct Outcome
     QString error; // "range: reason", "conversion: reason" or empty
 };
 
-template <typename ValueReader, typename RankReader>
-Outcome readWith(ValueReader readValues, RankReader readRanks, QStringView line,
-                 const Outcome &before, const NumberFormat &format)
+// Reads the line with `read` (the line, the title, the values, the format) into what
+// the line before left.
+template <typename Reader>
+Outcome readWith(Reader read, QStringView line, const Outcome &before, const NumberFormat &format)
 {
     Outcome outcome = before;
     outcome.error.clear();
     try {
-        readValues(line, u"day.log", outcome.title, outcome.values, format);
-        readRanks(line, outcome.values, format);
+        read(line, outcome.title, outcome.values, format);
     } catch (const RangeError &error) {
         outcome.error = u"range: "_s + error.reason();
     } catch (const ConversionError &error) {
@@ -62,32 +64,57 @@ QString describe(const LineValues &v)
     return text;
 }
 
+// The ways of reading a line that must agree.
+void readPlain(QStringView line, QString &title, LineValues &values, const NumberFormat &format)
+{
+    ReadValueFields(line, u"day.log", title, values, format);
+    ReadRankAndSymbolFields(line, values, format);
+}
+
+void readStraight(QStringView line, QString &title, LineValues &values, const NumberFormat &format)
+{
+    straight::ReadValueFields(line, u"day.log", title, values, format);
+    straight::ReadRankAndSymbolFields(line, values, format);
+}
+
+void readScanned(QStringView line, QString &title, LineValues &values, const NumberFormat &format)
+{
+    ReadLine(ScannedLine(line), u"day.log", title, values, format);
+}
+
 // The rank and symbol fields read on their own, as the replay reads them ahead, then put
 // into the run's values.
-void readRanksApart(QStringView line, LineValues &values, const NumberFormat &format)
+void readScannedAhead(QStringView line, QString &title, LineValues &values,
+                      const NumberFormat &format)
 {
-    RankAndSymbolFields fields;
-    fields.read(line, LabelPositions::find(line), format);
-    fields.applyTo(values);
+    ScannedLine scanned(line);
+    scanned.readRankAndSymbolFields(format);
+    ReadLine(scanned, u"day.log", title, values, format);
 }
 
 // Reads the lines in order with each way, carrying the values and the title from line
 // to line as the replay does, and expects the same outcome after every line.
 void expectSameReading(const QStringList &lines, const NumberFormat &format = {})
 {
-    Outcome fast{{}, u"day.log"_s, {}};
-    Outcome straightOutcome = fast;
-    Outcome apart = fast;
+    struct Way
+    {
+        const char *name;
+        void (*read)(QStringView, QString &, LineValues &, const NumberFormat &);
+        Outcome outcome;
+    };
+    const Outcome start{{}, u"day.log"_s, {}};
+    std::array<Way, 3> others{{{"straight", &readStraight, start},
+                               {"scanned", &readScanned, start},
+                               {"scanned, ranks read ahead", &readScannedAhead, start}}};
+    Outcome plain = start;
     for (const QString &line : lines) {
-        fast = readWith(&ReadValueFields, &ReadRankAndSymbolFields, line, fast, format);
-        straightOutcome = readWith(&straight::ReadValueFields, &straight::ReadRankAndSymbolFields,
-                                   line, straightOutcome, format);
-        apart = readWith(&ReadValueFields, &readRanksApart, line, apart, format);
-        for (const Outcome *other : {&straightOutcome, &apart}) {
-            ASSERT_EQ(fast.error, other->error) << line.toStdString();
-            ASSERT_EQ(fast.title, other->title) << line.toStdString();
-            ASSERT_EQ(describe(fast.values), describe(other->values))
-                << (other == &apart ? "read apart: " : "straight: ") << line.toStdString();
+        plain = readWith(&readPlain, line, plain, format);
+        for (Way &other : others) {
+            other.outcome = readWith(other.read, line, other.outcome, format);
+            ASSERT_EQ(plain.error, other.outcome.error) << other.name << ": " << line.toStdString();
+            ASSERT_EQ(plain.title, other.outcome.title) << other.name << ": " << line.toStdString();
+            ASSERT_EQ(describe(plain.values), describe(other.outcome.values))
+                << other.name << ": " << line.toStdString();
         }
     }
 }
@@ -181,7 +208,7 @@ TEST(OnePassReaders, FindEveryLabelWhereverItStands)
                     const QString decoy = text.left(text.size() - 1);
                     const QString line = filler.repeated(before) + decoy + filler + text +
                                          filler.repeated(after) + text;
-                    const LabelPositions found = LabelPositions::of(line);
+                    const LabelPositions found = LabelPositions::find(line);
                     for (int other = 0; other < LineLabelCount; ++other) {
                         const QStringView otherText = LabelText(LineLabel(other));
                         ASSERT_EQ(found.at(LineLabel(other)), line.indexOf(otherText))

@@ -1,7 +1,7 @@
 #include "QtPrinting.h"
 #include "ReaderTestLines.h"
-#include "logrecords/LineReaders.h"
 #include "logrecords/RecordErrors.h"
+#include "readers/PlainReaders.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -11,8 +11,8 @@ namespace {
 class RecordingKeyboard final : public SyntheticKeyboard
 {
 public:
-    explicit RecordingKeyboard(quint32 offset) : m_offset(offset) {}
-    quint32 scanCode(quint8 virtualKey) override
+    explicit RecordingKeyboard(std::uint32_t offset) : m_offset(offset) {}
+    std::uint32_t scanCode(std::uint8_t virtualKey) override
     {
         mapped.push_back(virtualKey);
         return virtualKey + m_offset;
@@ -23,12 +23,12 @@ public:
         sent.assign(keys.begin(), keys.end());
     }
 
-    std::vector<quint8> mapped;
+    std::vector<std::uint8_t> mapped;
     std::vector<SyntheticKey> sent;
     int sends = 0;
 
 private:
-    quint32 m_offset;
+    std::uint32_t m_offset;
 };
 
 TEST(ScreenshotChord, SendsWindowsAltPrintDownThenUpInReverseAsOneSequence)

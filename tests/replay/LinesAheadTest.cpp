@@ -2,7 +2,8 @@
 
 #include "TestLog.h"
 #include "daylog/DayLogText.h"
-#include "logrecords/LineReaders.h"
+#include "logrecords/RecordErrors.h"
+#include "logrecords/private/OnePassReaders.h"
 #include "replay/RecordingChart.h"
 #include "replay/ReplayError.h"
 #include "replay/ReplayRunner.h"
@@ -11,8 +12,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -37,6 +40,12 @@ struct ConcurrentTestLog
         return std::copy_n(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), out);
     }
 };
+
+// The replay's view takes a log for granted as one that reads ahead only when it has every
+// help a day log gives; one that lacks some must say so.
+static_assert(std::is_constructible_v<LogLinesView, const DayLogText &>);
+static_assert(!std::is_constructible_v<LogLinesView, const ConcurrentTestLog &>);
+static_assert(!std::is_constructible_v<LogLinesView, const TestLog &>);
 
 // A line with some of the labels, which ones and where depending on `n`.
 QString labelledLine(qsizetype n, qsizetype padding = 0)
@@ -84,6 +93,25 @@ std::vector<qsizetype> replayOrder(const StockGrouping &grouping)
     return order;
 }
 
+// What reading a line gives: the values, or the error that ended it.
+struct LineOutcome
+{
+    LineValues values;
+    QString error;
+};
+
+template <typename Read> LineOutcome readOutcome(Read read)
+{
+    LineOutcome outcome;
+    QString title;
+    try {
+        read(title, outcome.values);
+    } catch (const RecordError &error) {
+        outcome.error = error.reason();
+    }
+    return outcome;
+}
+
 struct AheadCase
 {
     const char *name;
@@ -108,31 +136,38 @@ TEST_P(LinesAheadCases, GivesEveryLineInReplayOrderWithItsLabels)
     }
     const ConcurrentTestLog concurrent{texts};
     const TestLog plain{texts};
-    const LogLinesView view = param.concurrent ? LogLinesView(concurrent) : LogLinesView(plain);
+    const LogLinesView view =
+        param.concurrent ? LogLinesView::ofAnyLog(concurrent) : LogLinesView::ofAnyLog(plain);
     ASSERT_EQ(view.decodesConcurrently(), param.concurrent);
 
     const StockGrouping grouping = interleavedGrouping(param.lines);
     LinesAhead ahead(view, grouping, NumberFormat{});
     qsizetype readAhead = 0; // lines whose rank and symbol fields came read
     for (const qsizetype expected : replayOrder(grouping)) {
-        const LinesAhead::Line line = ahead.next();
+        const LinesAhead::Line &line = ahead.next();
         ASSERT_EQ(line.index, expected);
-        ASSERT_EQ(line.text, texts[expected]) << expected;
+        ASSERT_EQ(line.scanned.text(), texts[expected]) << expected;
         const LabelPositions found = LabelPositions::find(texts[expected]);
+        const LabelPositions &labels = line.scanned.labels();
         for (int label = 0; label < LineLabelCount; ++label) {
-            ASSERT_EQ(line.labels.at(LineLabel(label)), found.at(LineLabel(label)))
+            ASSERT_EQ(labels.at(LineLabel(label)), found.at(LineLabel(label)))
                 << expected << " label " << label;
         }
-        EXPECT_EQ(line.labels.window(LineLabel::Price, 5), found.window(LineLabel::Price, 5));
-        if (line.rankAndSymbolsRead) {
+        EXPECT_EQ(labels.window(LineLabel::Price, 5), found.window(LineLabel::Price, 5));
+        if (line.scanned.rankAndSymbolFieldsRead()) {
             ++readAhead;
-            LineValues inPlace;
-            LineValues applied;
-            ReadRankAndSymbolFieldsAtLabels(texts[expected], found, inPlace, NumberFormat{});
-            line.rankAndSymbols.applyTo(applied);
-            ASSERT_EQ(applied.simboljang, inPlace.simboljang) << expected;
+            const LineOutcome inPlace = readOutcome([&](QString &title, LineValues &values) {
+                ReadValueFieldsAtLabels(texts[expected], found, u"day.log", title, values,
+                                        NumberFormat{});
+                ReadRankAndSymbolFieldsAtLabels(texts[expected], found, values, NumberFormat{});
+            });
+            const LineOutcome applied = readOutcome([&](QString &title, LineValues &values) {
+                ReadLine(line.scanned, u"day.log", title, values, NumberFormat{});
+            });
+            ASSERT_EQ(applied.error, inPlace.error) << expected;
+            ASSERT_EQ(applied.values.simboljang, inPlace.values.simboljang) << expected;
             for (const auto field : RankAndSymbolNumbers)
-                ASSERT_EQ(applied.*field, inPlace.*field) << expected;
+                ASSERT_EQ(applied.values.*field, inPlace.values.*field) << expected;
         }
     }
     EXPECT_THROW(ahead.next(), std::out_of_range);
@@ -159,9 +194,9 @@ TEST(LinesAhead, StopsWhereverTheReplayLeavesIt)
     const ConcurrentTestLog log{texts};
     const StockGrouping grouping = interleavedGrouping(texts.size());
     for (const int taken : {0, 1, 3000}) {
-        LinesAhead ahead{LogLinesView(log), grouping, NumberFormat{}};
+        LinesAhead ahead{LogLinesView::ofAnyLog(log), grouping, NumberFormat{}};
         for (int i = 0; i < taken; ++i)
-            ASSERT_FALSE(ahead.next().text.isEmpty());
+            ASSERT_FALSE(ahead.next().scanned.text().isEmpty());
     }
 }
 
@@ -202,15 +237,22 @@ struct ReplayTrace
 {
     QStringList trace;
     std::optional<qsizetype> failedLine;
+    QString reason; // of the failed line
+    bool outOfMemory = false;
 };
 
-template <typename Log> ReplayTrace replayTrace(const Log &log)
+StockGrouping groupAll(const LogLinesView &view)
 {
     GroupingInputs inputs;
     inputs.timeWindow = [] { return TimeWindow{QTime(9, 0, 0), QTime(15, 0, 0)}; };
     inputs.filterText = [] { return QString(); };
-    const LogLinesView view(log);
-    const StockGrouping grouping = GroupStocks(view, inputs);
+    return GroupStocks(view, inputs);
+}
+
+template <typename Log> ReplayTrace replayTrace(const Log &log)
+{
+    const LogLinesView view = LogLinesView::ofAnyLog(log);
+    const StockGrouping grouping = groupAll(view);
     RecordingChart chart(RecordingChart::Retention::LastPointOnly);
     ChartTrace control(chart);
     ReplayTrace result;
@@ -218,6 +260,9 @@ template <typename Log> ReplayTrace replayTrace(const Log &log)
         RunReplay(view, grouping, chart, control, NumberFormat{});
     } catch (const ReplayError &error) {
         result.failedLine = error.lineNumber();
+        result.reason = error.reason();
+    } catch (const std::bad_alloc &) {
+        result.outOfMemory = true;
     }
     result.trace = control.trace;
     return result;
@@ -244,5 +289,78 @@ TEST(LinesAhead, ReplayOfADayLogReadAheadMatchesTheLinesReadOneByOne)
         EXPECT_EQ(readAhead.trace, oneByOne.trace);
     }
 }
+
+// A log that decodes from another thread and fails to decode one of its lines, with the
+// error a real decoding could raise: a line's error, or no memory for it.
+struct FailingLog : ConcurrentTestLog
+{
+    qsizetype failing = -1;
+    bool outOfMemory = false;
+
+    char16_t *decodeLineInto(qsizetype index, char16_t *out) const
+    {
+        if (index == failing) {
+            if (outOfMemory)
+                throw std::bad_alloc();
+            throw ConversionError(u"line %1 is not text"_s.arg(index + 1));
+        }
+        return ConcurrentTestLog::decodeLineInto(index, out);
+    }
+};
+
+struct FailureCase
+{
+    const char *name;
+    std::size_t position; // of the failing line in the replay's order
+    bool outOfMemory;
+};
+
+class ReadAheadFailures : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+// When the thread reading ahead cannot decode a line, the replay goes on to that line, with
+// every line before it plotted as when read one by one (also those of the batch the thread
+// was filling), and ends there with that line's error rather than waiting for lines that
+// never come.
+TEST_P(ReadAheadFailures, EndTheReplayAtTheLineThatFailed)
+{
+    const FailureCase &param = GetParam();
+    FailingLog log;
+    for (qsizetype n = 0; n < 3000; ++n)
+        log.lines << labelledLine(n);
+    const qsizetype failing = replayOrder(groupAll(LogLinesView::ofAnyLog(log))).at(param.position);
+    log.failing = failing;
+    log.outOfMemory = param.outOfMemory;
+
+    // The same lines up to the failing one, read one by one, give the expected trace.
+    TestLog before{log.lines};
+    before.lines[failing] = QString(log.lines[failing]).replace(u"현재가:"_s, u"현재가:z"_s);
+    const ReplayTrace expected = replayTrace(before);
+    ASSERT_EQ(expected.failedLine, failing + 1);
+    ASSERT_GE(static_cast<std::size_t>(expected.trace.size()), param.position);
+
+    const ReplayTrace readAhead = replayTrace(log);
+    EXPECT_EQ(readAhead.trace, expected.trace);
+    if (param.outOfMemory) {
+        EXPECT_TRUE(readAhead.outOfMemory);
+        EXPECT_EQ(readAhead.failedLine, std::nullopt);
+    } else {
+        EXPECT_FALSE(readAhead.outOfMemory);
+        EXPECT_EQ(readAhead.failedLine, failing + 1);
+        EXPECT_EQ(readAhead.reason, u"line %1 is not text"_s.arg(failing + 1));
+    }
+}
+
+// The thread reads 512 lines a batch and runs up to four batches ahead: a failure before
+// it hands over anything, one in a batch after lines it has read already, and one far
+// into the replay.
+INSTANTIATE_TEST_SUITE_P(
+    LinesAhead, ReadAheadFailures,
+    ::testing::Values(FailureCase{"line_error_in_the_first_line", 0, false},
+                      FailureCase{"line_error_inside_the_first_batch", 300, false},
+                      FailureCase{"line_error_far_into_the_replay", 2403, false},
+                      FailureCase{"no_memory_for_a_line", 1700, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -88,12 +88,12 @@ StockGrouping groupAll(const TestLog &log)
     GroupingInputs inputs;
     inputs.timeWindow = [] { return TimeWindow{QTime(9, 0, 0), QTime(15, 0, 0)}; };
     inputs.filterText = [] { return QString(); };
-    return GroupStocks(LogLinesView(log), inputs);
+    return GroupStocks(LogLinesView::ofAnyLog(log), inputs);
 }
 
 ReplayOutcome replay(const TestLog &log, RecordingChart &chart, ScriptedControl &control)
 {
-    return RunReplay(LogLinesView(log), groupAll(log), chart, control, NumberFormat{});
+    return RunReplay(LogLinesView::ofAnyLog(log), groupAll(log), chart, control, NumberFormat{});
 }
 
 // Stock 111111 with three lines, then 222222 with one.
@@ -202,7 +202,7 @@ TEST(ReplayRunner, EmptyRowsCostNothingPerRow)
     OrderStocks(grouping, {});
     RecordingChart chart(RecordingChart::Retention::LastPointOnly);
     ScriptedControl control(chart);
-    EXPECT_EQ(RunReplay(LogLinesView(log), grouping, chart, control, NumberFormat{}),
+    EXPECT_EQ(RunReplay(LogLinesView::ofAnyLog(log), grouping, chart, control, NumberFormat{}),
               ReplayOutcome::Completed);
     EXPECT_EQ(control.headPumps, 20000 + 999 * 2);
     EXPECT_EQ(control.stopChecks, 20000 + 999 * 3);
@@ -360,11 +360,11 @@ TEST(ReplayRunner, LineListedTwiceIsReplayedTwiceWithItsOwnNumber)
     GroupingInputs inputs;
     inputs.timeWindow = [] { return TimeWindow{QTime(9, 0, 0), QTime(15, 0, 0)}; };
     inputs.filterText = [] { return u"111111 111111"_s; };
-    const StockGrouping grouping = GroupStocks(LogLinesView(log), inputs);
+    const StockGrouping grouping = GroupStocks(LogLinesView::ofAnyLog(log), inputs);
     RecordingChart chart;
     ScriptedControl control(chart);
     try {
-        RunReplay(LogLinesView(log), grouping, chart, control, NumberFormat{});
+        RunReplay(LogLinesView::ofAnyLog(log), grouping, chart, control, NumberFormat{});
         FAIL() << "no error";
     } catch (const ReplayError &error) {
         EXPECT_EQ(error.lineNumber(), 3);

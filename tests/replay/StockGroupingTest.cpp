@@ -30,7 +30,7 @@ GroupingInputs fixedInputs(QTime from, QTime to, const QString &filter)
 StockGrouping group(const TestLog &log, const QString &filter = {}, QTime from = QTime(9, 0, 0),
                     QTime to = QTime(15, 0, 0))
 {
-    return GroupStocks(LogLinesView(log), fixedInputs(from, to, filter));
+    return GroupStocks(LogLinesView::ofAnyLog(log), fixedInputs(from, to, filter));
 }
 
 // Titles with their line indices, in first-occurrence order.
@@ -193,9 +193,11 @@ TEST(StockGrouping, CodeIsReadAlikeWhereverTheStartOfTheLineIsCut)
         log.lines.append(time + u" 00593x 현재가:100"_s);
     }
     const GroupingInputs inputs = fixedInputs(QTime(9, 0, 0), QTime(15, 0, 0), {});
-    EXPECT_EQ(columns(GroupStocks(LogLinesView(log), inputs)), (Columns{{u"005930"_s, kept}}));
-    EXPECT_EQ(columns(GroupStocks(LogLinesView(static_cast<const TestLog &>(log)), inputs)),
+    EXPECT_EQ(columns(GroupStocks(LogLinesView::ofAnyLog(log), inputs)),
               (Columns{{u"005930"_s, kept}}));
+    EXPECT_EQ(
+        columns(GroupStocks(LogLinesView::ofAnyLog(static_cast<const TestLog &>(log)), inputs)),
+        (Columns{{u"005930"_s, kept}}));
 }
 
 TEST(StockGrouping, ShortThirdFieldIsAnError)
@@ -217,7 +219,7 @@ TEST(StockGrouping, WindowAndFilterAreReadAgainForEveryLine)
         ++windowReads;
         return TimeWindow{QTime(9, 0, 0), QTime(15, 0, 0)};
     };
-    const StockGrouping grouping = GroupStocks(LogLinesView(log), inputs);
+    const StockGrouping grouping = GroupStocks(LogLinesView::ofAnyLog(log), inputs);
     EXPECT_EQ(columns(grouping), (Columns{{u"005930"_s, {0}}, {u"000660"_s, {1, 3}}}));
     EXPECT_EQ(filterReads, 4);
     EXPECT_EQ(windowReads, 4);
@@ -233,7 +235,7 @@ TEST(StockGrouping, PumpsAtEveryLineAndAfterEachPassedTest)
     int pumps = 0;
     GroupingInputs inputs = fixedInputs(QTime(9, 0, 0), QTime(15, 0, 0), {});
     inputs.pump = [&pumps] { ++pumps; };
-    GroupStocks(LogLinesView(log), inputs);
+    GroupStocks(LogLinesView::ofAnyLog(log), inputs);
     // Plus one for the exchange of the two equal counts.
     EXPECT_EQ(pumps, 1 + 1 + 2 + 3 + 3 + 1);
 }

@@ -4,11 +4,14 @@
 #include "FtpTestSettings.h"
 #include "QtPrinting.h"
 #include "daylog/DayLogText.h"
+#include "platform/Cp949Encoder.h"
 #include "server/FtpClient.h"
 
 #include <QStringEncoder>
 #include <gtest/gtest.h>
-#include <iconv.h>
+#include <optional>
+#include <string>
+#include <string_view>
 
 using namespace velmorant;
 using namespace velmorant::testsupport;
@@ -25,21 +28,10 @@ QByteArray encoded(QStringConverter::Encoding encoding, const QString &text, boo
 
 QByteArray toCp949(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
-    QByteArray out(utf8.size() * 2, '\0');
-    char *in = const_cast<char *>(utf8.constData());
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    char *outPtr = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        return {};
-    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
-    return out;
+    Cp949Encoder encoder;
+    const std::optional<std::string> bytes = encoder.encode(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), text.size()));
+    return bytes ? QByteArray::fromStdString(*bytes) : QByteArray();
 }
 
 // U+0D0A is stored as the bytes 0A 0D in UTF-16LE and U+0A0D as 0D 0A: a text

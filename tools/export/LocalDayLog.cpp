@@ -1,58 +1,14 @@
 #include "export/LocalDayLog.h"
 
-#include <QFile>
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <memory>
+#include "platform/FileBytes.h"
+
 #include <new>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace velmorant {
 
 namespace {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// A read-only mapping of a whole file, unmapped with its last owner.
-class FileMapping
-{
-public:
-    FileMapping(void *address, std::size_t size) : m_address(address), m_size(size) {}
-    ~FileMapping() { ::munmap(m_address, m_size); }
-    FileMapping(const FileMapping &) = delete;
-    FileMapping &operator=(const FileMapping &) = delete;
-    const char *data() const { return static_cast<const char *>(m_address); }
-
-private:
-    void *m_address;
-    std::size_t m_size;
-};
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 LocalDayLog unreadable(const QString &why)
 {
@@ -70,79 +26,29 @@ LocalDayLog outOfMemory(qint64 size)
     return result;
 }
 
-// A pipe has no size to map: read it whole, growing the buffer by half its size.
-LocalDayLog readPipe(int fd)
-{
-    QByteArray bytes;
-    qint64 size = 0;
-    try {
-        for (;;) {
-            constexpr qsizetype Chunk = 1 << 20;
-            if (bytes.size() - size < Chunk)
-                bytes.resize(bytes.size() + std::max(Chunk, bytes.size() / 2));
-            const ssize_t got =
-                ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return unreadable(systemError(errno));
-            if (got == 0)
-                break;
-            size += got;
-        }
-        bytes.truncate(size);
-        LocalDayLog result;
-        result.sizeBytes = size;
-        result.log = DayLogText::fromBytes(std::move(bytes));
-        return result;
-    } catch (const std::bad_alloc &) {
-        return outOfMemory(size);
-    }
-}
-
 } // namespace
 
 LocalDayLog ReadLocalDayLog(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info
-    {
-    };
-    if (::stat(name.constData(), &info) != 0)
-        return unreadable(systemError(errno));
-    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))
+    FileReading file = ReadWholeFile(path.toStdString());
+    const auto size = static_cast<qint64>(file.size);
+    switch (file.status) {
+    case FileReading::Status::Read:
+        break;
+    case FileReading::Status::NotAFileOrAPipe:
         return unreadable(u"not a regular file or a pipe"_s);
-
-    const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return unreadable(systemError(errno));
-    if (::fstat(fd.get(), &info) != 0)
-        return unreadable(systemError(errno));
-    if (S_ISFIFO(info.st_mode))
-        return readPipe(fd.get());
-    if (!S_ISREG(info.st_mode))
-        return unreadable(u"not a regular file or a pipe"_s);
-
+    case FileReading::Status::Failed:
+        return unreadable(QString::fromStdString(file.error));
+    case FileReading::Status::OutOfMemory:
+        return outOfMemory(size);
+    }
     LocalDayLog result;
-    result.sizeBytes = info.st_size;
-    if (info.st_size == 0) {
-        result.log = DayLogText::fromBytes(QByteArray());
-        return result;
-    }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    // Mapped pages come straight from the page cache: nothing is copied or zeroed.
-    void *address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
-    if (address == MAP_FAILED) {
-        if (errno == ENOMEM)
-            return outOfMemory(info.st_size);
-        return unreadable(systemError(errno));
-    }
-    auto mapping = std::make_shared<const FileMapping>(address, size);
-    const QByteArrayView bytes(mapping->data(), static_cast<qsizetype>(size));
+    result.sizeBytes = size;
+    const QByteArrayView bytes(file.bytes->data(), static_cast<qsizetype>(file.bytes->size()));
     try {
-        result.log = DayLogText::fromBytes(bytes, std::move(mapping));
+        result.log = DayLogText::fromBytes(bytes, std::move(file.bytes));
     } catch (const std::bad_alloc &) {
-        return outOfMemory(info.st_size);
+        return outOfMemory(size);
     }
     return result;
 }

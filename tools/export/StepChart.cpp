@@ -1,6 +1,6 @@
 #include "export/StepChart.h"
 
-#include "replay/TextInPlace.h"
+#include "logrecords/TextInPlace.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -15,22 +15,8 @@ StepWriterThread::~StepWriterThread()
 
 void StepWriterThread::handOver()
 {
-    std::unique_lock lock(m_mutex);
-    if (m_failure)
-        std::rethrow_exception(m_failure);
-    m_full.push_back(std::move(m_filling));
-    m_changed.notify_all();
-    if (m_free.empty() && m_made < Batches) {
-        ++m_made;
-        lock.unlock();
-        m_filling = std::make_unique<PlottedSteps>();
-        return;
-    }
-    m_changed.wait(lock, [this] { return !m_free.empty() || m_failure; });
-    if (m_failure)
-        std::rethrow_exception(m_failure);
-    m_filling = std::move(m_free.back());
-    m_free.pop_back();
+    m_batches.handOver(std::move(m_filling));
+    m_filling = m_batches.takeFree();
 }
 
 void StepWriterThread::finish()
@@ -38,45 +24,25 @@ void StepWriterThread::finish()
     if (m_finished)
         return;
     m_finished = true;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_filling && !m_filling->empty())
-            m_full.push_back(std::move(m_filling));
-        m_closing = true;
-    }
-    m_changed.notify_all();
+    if (m_filling && !m_filling->empty())
+        m_batches.handOver(std::move(m_filling));
+    m_batches.close();
     m_thread.join();
-    if (m_failure)
-        std::rethrow_exception(m_failure);
+    if (const std::exception_ptr failure = m_batches.failure())
+        std::rethrow_exception(failure);
 }
 
 void StepWriterThread::run()
 {
-    for (;;) {
-        std::unique_ptr<PlottedSteps> batch;
-        {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return !m_full.empty() || m_closing; });
-            if (m_full.empty())
-                return; // closing, and everything written
-            batch = std::move(m_full.front());
-            m_full.pop_front();
-        }
+    while (std::unique_ptr<PlottedSteps> batch = m_batches.takeFull()) {
         try {
             m_csv.write(*batch);
         } catch (...) {
-            std::lock_guard lock(m_mutex);
-            m_failure = std::current_exception();
-            m_full.clear();
-            m_changed.notify_all();
+            m_batches.fail(std::current_exception());
             return;
         }
         batch->clear();
-        {
-            std::lock_guard lock(m_mutex);
-            m_free.push_back(std::move(batch));
-        }
-        m_changed.notify_all();
+        m_batches.giveBack(std::move(batch));
     }
 }
 

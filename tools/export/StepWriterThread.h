@@ -2,14 +2,10 @@
 
 #include "export/PlottedStepCsv.h"
 #include "export/PlottedSteps.h"
+#include "replay/BatchQueue.h"
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 namespace velmorant {
 
@@ -27,7 +23,8 @@ public:
     StepWriterThread(const StepWriterThread &) = delete;
     StepWriterThread &operator=(const StepWriterThread &) = delete;
 
-    // Copies the chart's latest step (PlottedSteps::add) to be written.
+    // Copies the chart's latest step (PlottedSteps::add) to be written. Rethrows what
+    // stopped the thread from writing, if anything did.
     void add(qsizetype stockOrder, QStringView stock, const StepChart &chart)
     {
         m_filling->add(stockOrder, stock, chart);
@@ -41,21 +38,14 @@ public:
 
 private:
     static constexpr std::size_t BatchSteps = 2048;
-    static constexpr std::size_t Batches = 4;
 
     void handOver();
     void run();
 
     PlottedStepCsv &m_csv;
-    std::unique_ptr<PlottedSteps> m_filling = std::make_unique<PlottedSteps>();
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::unique_ptr<PlottedSteps>> m_full;  // handed over, in order
-    std::vector<std::unique_ptr<PlottedSteps>> m_free; // written, for reuse
-    std::size_t m_made = 1;                            // batches in existence
-    bool m_closing = false;
+    BatchQueue<PlottedSteps> m_batches;
+    std::unique_ptr<PlottedSteps> m_filling = m_batches.takeFree();
     bool m_finished = false;
-    std::exception_ptr m_failure;
     std::thread m_thread; // last: started once everything it uses is there
 };
 

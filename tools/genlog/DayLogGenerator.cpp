@@ -1,13 +1,16 @@
 #include "genlog/DayLogGenerator.h"
 
 #include "genlog/EngineLine.h"
+#include "platform/Cp949Encoder.h"
 
 #include <QStringEncoder>
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iconv.h>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -71,19 +74,9 @@ class ChunkEncoder
 public:
     explicit ChunkEncoder(GeneratedEncoding encoding) : m_encoding(encoding)
     {
-        if (encoding == GeneratedEncoding::Cp949) {
-            m_iconv = iconv_open("CP949", "UTF-16LE");
-            if (m_iconv == reinterpret_cast<iconv_t>(-1))
-                qFatal("CP949 encoding is not available");
-        }
+        if (encoding == GeneratedEncoding::Cp949 && !m_cp949.available())
+            qFatal("CP949 encoding is not available");
     }
-    ~ChunkEncoder()
-    {
-        if (m_iconv != reinterpret_cast<iconv_t>(-1))
-            iconv_close(m_iconv);
-    }
-    ChunkEncoder(const ChunkEncoder &) = delete;
-    ChunkEncoder &operator=(const ChunkEncoder &) = delete;
 
     QByteArray byteOrderMark() const
     {
@@ -118,20 +111,15 @@ public:
 private:
     QByteArray toCp949(const QString &text)
     {
-        const QByteArray utf16 = QStringEncoder(QStringEncoder::Utf16LE).encode(text);
-        QByteArray out(utf16.size() + 16, Qt::Uninitialized); // never more bytes than UTF-16
-        char *in = const_cast<char *>(utf16.constData());
-        size_t inLeft = static_cast<size_t>(utf16.size());
-        char *outPtr = out.data();
-        size_t outLeft = static_cast<size_t>(out.size());
-        if (iconv(m_iconv, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+        const std::optional<std::string> bytes = m_cp949.encode(
+            std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), text.size()));
+        if (!bytes)
             qFatal("a generated character has no CP949 form");
-        out.truncate(out.size() - static_cast<qsizetype>(outLeft));
-        return out;
+        return QByteArray::fromStdString(*bytes);
     }
 
     GeneratedEncoding m_encoding;
-    iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
+    Cp949Encoder m_cp949;
 };
 
 QString lineEndText(GeneratedLineEnd end)

@@ -1,12 +1,13 @@
 // Each rule as it reads: find the label, take its window, split, convert. The steps
 // run in a fixed order, because the first failing field ends the replay.
-#include "logrecords/StraightReaders.h"
+#include "readers/StraightReaders.h"
 
-#include "logrecords/FieldReading.h"
-#include "logrecords/LineLabels.h"
 #include "logrecords/NumberConversions.h"
+#include "logrecords/TextInPlace.h"
 #include "logrecords/TextRules.h"
 #include "logrecords/Tokens.h"
+#include "logrecords/private/FieldReading.h"
+#include "logrecords/private/LineLabels.h"
 
 #include <algorithm>
 
@@ -18,40 +19,24 @@ using namespace fieldreading;
 
 namespace {
 
-// Up to `count` characters from `from`, fewer (or none) where the text ends first.
-QStringView cut(QStringView text, qsizetype from, qsizetype count)
-{
-    if (from >= text.size())
-        return {};
-    return text.sliced(from, std::min(count, text.size() - from));
-}
-
 void readTime(QStringView line, LineValues &values)
 {
     const qsizetype at = FindLabel(line, labels::Time);
     if (at >= 0) {
         const qsizetype digits = at + labels::Time.size();
-        AssignKeepingCapacity(values.hh, cut(line, digits, 2));
-        AssignKeepingCapacity(values.mm, cut(line, digits + 2, 2));
-        AssignKeepingCapacity(values.ss, cut(line, digits + 4, 2));
+        CopyCharactersInPlace(values.hh, Cut(line, digits, 2));
+        CopyCharactersInPlace(values.mm, Cut(line, digits + 2, 2));
+        CopyCharactersInPlace(values.ss, Cut(line, digits + 4, 2));
     }
     values.logtime = values.hh + u':' + values.mm + u':' + values.ss;
-}
-
-void writeStockTitle(QStringView line, QStringView fileName, QStringView marker,
-                     QString &chartTitle)
-{
-    const QStringView code = RequirePiece(line, u' ', 1, marker);
-    const QStringView detail = RequirePiece(line, u' ', 5, marker);
-    chartTitle = fileName + u" 종목번호:"_s + code + u" "_s + detail;
 }
 
 void applyTitleRules(QStringView line, QStringView fileName, QString &chartTitle)
 {
     if (Holds(line, labels::TickAmountMarker))
-        writeStockTitle(line, fileName, labels::TickAmountMarker, chartTitle);
+        WriteStockTitle(line, fileName, labels::TickAmountMarker, chartTitle);
     if (Holds(line, labels::RunningCountMarker) && !Holds(chartTitle, labels::StockNumber))
-        writeStockTitle(line, fileName, labels::RunningCountMarker, chartTitle);
+        WriteStockTitle(line, fileName, labels::RunningCountMarker, chartTitle);
 }
 
 void readCurrentPrice(QStringView line, LineValues &values)
@@ -96,7 +81,7 @@ void readMultiple(QStringView line, LineValues &values, const NumberFormat &form
         return;
     const QStringView piece = RequirePiece(*window, u' ', 2, labels::Multiple);
     if (const auto value = TryParseDecimal(piece, format.decimalSeparator))
-        values.newBaesu = CappedAt(*value, 16);
+        values.newBaesu = CappedAt(*value, labels::MultipleCap);
 }
 
 void readRatio(QStringView line, const labels::RatioField &ratio, LineValues &values,
@@ -118,14 +103,8 @@ void readProgramAmount(QStringView line, LineValues &values, const NumberFormat 
     const QStringView piece = RequirePiece(*window, u' ', 0, labels::ProgramAmount);
     const float sign = piece.contains(u'-') ? -1.0f : 1.0f;
     const QString unsignedText = piece.toString().remove(u'-');
-    float amount = RequireDecimal(unsignedText, labels::ProgramAmount, format);
-    if (amount > 100)
-        amount /= 100;
-    if (amount > 10)
-        amount /= 10;
-    if (amount >= 16)
-        amount = 16;
-    values.Ang8 = sign * amount;
+    const float amount = RequireDecimal(unsignedText, labels::ProgramAmount, format);
+    values.Ang8 = sign * ScaledProgramAmount(amount);
 }
 
 void readRankKinds(QStringView line, LineValues &values)

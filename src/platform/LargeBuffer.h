@@ -1,3 +1,5 @@
+// Memory of its own for one large array. No Qt here: the core libraries and the Windows
+// build of this folder use it alike.
 #pragma once
 
 #include <cstddef>
@@ -23,13 +25,14 @@ public:
     char *data() const { return m_data; }
     std::size_t size() const { return m_size; }
     // Gives back the memory past the first `bytes`, for an array whose length was only
-    // known once it was filled. Memory never written costs nothing until then.
+    // known once it was filled; the first `bytes` keep their content. Memory never
+    // written costs nothing until then.
     void shrink(std::size_t bytes);
 
 private:
     void release();
 
-    void *m_mapping = nullptr;
+    void *m_mapping = nullptr; // what the system handed out, from which m_data is aligned
     std::size_t m_mappingSize = 0;
     char *m_data = nullptr;
     std::size_t m_size = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "logrecords/LabelScan.h"
 #include "logrecords/LineValues.h"
 #include "logrecords/NumberFormat.h"
+#include "logrecords/private/LabelScan.h"
 
 #include <QStringView>
 #include <QVarLengthArray>

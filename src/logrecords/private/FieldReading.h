@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 
 namespace velmorant::fieldreading {
 
@@ -52,11 +53,28 @@ inline float CappedAt(float value, float cap)
     return value > cap ? cap : value;
 }
 
-// Replaces `target` by `text`, keeping the buffer it already has.
-inline void AssignKeepingCapacity(QString &target, QStringView text)
+// Up to `count` characters from `from`, fewer (or none) where the text ends first.
+inline QStringView Cut(QStringView text, qsizetype from, qsizetype count)
 {
-    target.resize(0);
-    target.append(text);
+    if (from >= text.size())
+        return {};
+    return text.sliced(from, std::min(count, text.size() - from));
+}
+
+// The title that names the stock of a line with `marker`: the file name, " 종목번호:",
+// then pieces 1 and 5 of the line (a RangeError naming the marker when one is missing).
+void WriteStockTitle(QStringView line, QStringView fileName, QStringView marker,
+                     QString &chartTitle);
+
+// The program-trading amount's size brought into 0..16: a large amount divided by 100,
+// then by 10.
+inline float ScaledProgramAmount(float amount)
+{
+    if (amount > 100)
+        amount /= 100;
+    if (amount > 10)
+        amount /= 10;
+    return amount >= 16 ? 16 : amount;
 }
 
 } // namespace velmorant::fieldreading

@@ -52,6 +52,9 @@ inline constexpr RatioField QuoteRateField{QuoteRate, 7, 1, 16, &LineValues::sun
 inline constexpr RatioField ProgramIncreaseField{ProgramIncrease, 4, 1, 16, &LineValues::proRatio};
 inline constexpr RatioField QuoteRatioField{QuoteRatio, 4, 1, 20, &LineValues::tmpReal3};
 
+// The multiple's cap.
+inline constexpr float MultipleCap = 16;
+
 // Window sizes of the other labels.
 inline constexpr qsizetype PriceWindow = 8;
 inline constexpr qsizetype CandleWindow = 25;

@@ -42,16 +42,23 @@ qsizetype LabelLength(LineLabel label);
 class LabelPositions
 {
 public:
-    // The positions in `line`. Both readers scan the same line one after the other, so
-    // the last line scanned is remembered (by its text) and not scanned again.
-    static LabelPositions of(QStringView line);
-    // The positions in `line`, scanned afresh, for a caller that hands them to both readers.
+    using Positions = std::array<qsizetype, LineLabelCount>;
+
+    // The positions in `line`, found in one scan of it.
     static LabelPositions find(QStringView line)
     {
         Positions at;
         scan(line, at);
         return LabelPositions(line, at);
     }
+    // Positions found before in a line of the same text as `line`.
+    static LabelPositions known(QStringView line, const Positions &at)
+    {
+        return LabelPositions(line, at);
+    }
+
+    QStringView line() const { return m_line; }
+    const Positions &positions() const { return m_at; }
 
     // The label's position, or -1 when it does not occur.
     qsizetype at(LineLabel label) const { return m_at[static_cast<int>(label)]; }
@@ -67,7 +74,6 @@ public:
     }
 
 private:
-    using Positions = std::array<qsizetype, LineLabelCount>;
     LabelPositions(QStringView line, const Positions &at) : m_line(line), m_at(at) {}
     static void scan(QStringView line, Positions &at);
 

@@ -8,7 +8,7 @@
 
 // The two line readers written straight from their rules: every label searched for on
 // its own across the whole line, every word and symbol tested one by one. Slower than
-// the readers of LineReaders.h, and kept as the yardstick they are checked against.
+// the one-pass readers, and kept as the yardstick they are checked against.
 namespace velmorant::straight {
 
 void ReadValueFields(QStringView line, QStringView fileName, QString &chartTitle,

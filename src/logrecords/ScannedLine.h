@@ -1,0 +1,58 @@
+// A log line made ready for its two readers, and the one call that reads it.
+#pragma once
+
+#include "logrecords/LineValues.h"
+#include "logrecords/NumberFormat.h"
+#include "logrecords/private/LabelScan.h"
+#include "logrecords/private/RankAndSymbolFields.h"
+
+#include <QString>
+#include <QStringView>
+#include <exception>
+
+namespace velmorant {
+
+// One log line made ready for reading: its text with the labels one scan of it found, on
+// whichever thread had the time, and its rank and symbol fields when that thread had time
+// for them too. The text is the caller's and must outlive the line.
+class ScannedLine
+{
+public:
+    ScannedLine() : ScannedLine(QStringView()) {}
+    explicit ScannedLine(QStringView text) : m_labels(LabelPositions::find(text)) {}
+    // A line that could not be made ready: reading it raises `failure`, in the line's turn.
+    static ScannedLine failed(std::exception_ptr failure)
+    {
+        ScannedLine line;
+        line.m_failure = std::move(failure);
+        return line;
+    }
+
+    // Reads the rank and symbol fields now, which depend on the line alone; ReadLine then
+    // puts them in. An error they raise is kept for ReadLine to raise.
+    void readRankAndSymbolFields(const NumberFormat &format);
+
+    QStringView text() const { return m_labels.line(); }
+    const LabelPositions &labels() const { return m_labels; }
+    bool rankAndSymbolFieldsRead() const { return m_rankAndSymbolsRead; }
+
+private:
+    friend void ReadLine(const ScannedLine &line, QStringView fileName, QString &chartTitle,
+                         LineValues &values, const NumberFormat &format);
+
+    LabelPositions m_labels;
+    bool m_rankAndSymbolsRead = false;
+    RankAndSymbolFields m_rankAndSymbols;
+    std::exception_ptr m_failure;
+};
+
+// ReadValueFields and then ReadRankAndSymbolFields of one line into the run's `values`: the
+// first reads the time, price, candle, ratio and amount fields and rewrites `chartTitle`
+// when the line carries "초봉체결금" or "누적카운트" (`fileName` is the selected day log's
+// name as listed); the second the rank kinds, the symbols, ja1 and da1, read now or put in
+// as read ahead. Throws RangeError or ConversionError, or what kept the line from being
+// made ready.
+void ReadLine(const ScannedLine &line, QStringView fileName, QString &chartTitle,
+              LineValues &values, const NumberFormat &format);
+
+} // namespace velmorant
