@@ -7,8 +7,8 @@
 
 namespace velmorant {
 
-// The operations the replay uses on the chart. The window's chart widget and the
-// headless recording chart both provide them.
+// The operations the replay uses on the chart. The window's chart widget provides them,
+// and so do the headless step chart and the recording chart.
 class Chart
 {
 public:

@@ -10,7 +10,7 @@
 namespace velmorant {
 
 // What the replay asks of its surroundings while it runs: the window (stop flag,
-// pause button, stock limit box, check boxes, file list) or a command-line tool.
+// pause button, stock limit box, check boxes, file list) or a headless run.
 class ReplayControl
 {
 public:
