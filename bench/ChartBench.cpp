@@ -4,9 +4,10 @@
 #include "chart/ChartView.h"
 #include "daylog/DayLogText.h"
 #include "genlog/DayLogGenerator.h"
+#include "replay/HeadlessRun.h"
 #include "replay/LogLinesView.h"
 #include "replay/RecordingChart.h"
-#include "replay/ReplayRunner.h"
+#include "replay/ReplayLoop.h"
 #include "replay/StockGrouping.h"
 
 #include <QApplication>
@@ -30,9 +31,8 @@ public:
         m_price += m_move(m_random);
         const double open = m_price - m_move(m_random);
         const double close = m_price;
-        chart.addCandle(QTime(9, 0), open, qMax(open, close) + 20, qMin(open, close) - 20, close);
+        chart.addCandle(open, qMax(open, close) + 20, qMin(open, close) - 20, close, m_time);
         const qsizetype n = chart.pointCount(Series::Series13);
-        chart.setPointLabel(Series::Series13, n - 1, QStringLiteral("09:00:00"));
         const double x = static_cast<double>(n);
         for (const SeriesSpec *spec : PlottedValueSeries) {
             const double value = spec->band == Band::Levels      ? m_level(m_random)
@@ -49,6 +49,7 @@ private:
     std::uniform_real_distribution<double> m_level{0, 16};
     double m_price = 50000;
     QString m_symbol = QStringLiteral("d킹");
+    QString m_time = QStringLiteral("09:00:00");
 };
 
 void BM_AppendStep(benchmark::State &state)
@@ -113,15 +114,11 @@ public:
 double replaySeconds(const DayLogText &log, Chart &chart)
 {
     const LogLinesView lines(log);
-    GroupingInputs inputs;
-    inputs.timeWindow = [] { return DefaultTimeWindow(); };
-    inputs.filterText = [] { return QString(); };
-    inputs.pump = [] {};
-    const StockGrouping grouping = GroupStocks(lines, inputs);
+    const StockGrouping grouping = GroupHeadless(lines, HeadlessSettings{});
     PumpingControl control;
     QElapsedTimer timer;
     timer.start();
-    RunReplay(lines, grouping, chart, control, NumberFormat{});
+    RunReplayLoop(lines, grouping, chart, control, NumberFormat{});
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 

@@ -11,16 +11,16 @@
 // BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
 // side by side, turn about, and their outputs are compared byte for byte. Every figure
 // is the best of a few runs.
+#include "common/LocalDayLog.h"
 #include "daylog/DayLogText.h"
 #include "export/CsvWriter.h"
 #include "export/ExportRun.h"
-#include "export/LocalDayLog.h"
 #include "logrecords/LineValues.h"
 #include "logrecords/ScannedLine.h"
+#include "replay/HeadlessRun.h"
 #include "replay/LinesAhead.h"
 #include "replay/LogLinesView.h"
-#include "replay/RecordingChart.h"
-#include "replay/ReplayRunner.h"
+#include "replay/StepChart.h"
 #include "replay/StockGrouping.h"
 
 #include <QByteArray>
@@ -88,33 +88,6 @@ void printTable(const char *title, qint64 fileBytes, qsizetype lines, const std:
     std::fflush(stdout);
 }
 
-// The replay's surroundings with nothing to do: no pumps, no pause, no limit.
-class QuietControl final : public ReplayControl
-{
-public:
-    explicit QuietControl(QString name) : m_name(std::move(name)) {}
-    bool stopRequested() override { return m_stop; }
-    void setStopRequested(bool stop) override { m_stop = stop; }
-    qint32 stockLimit() override { return 0; }
-    QString selectedFileName() override { return m_name; }
-    void pumpLineHead() override {}
-    void afterLine() override {}
-    void betweenStocks() override {}
-
-private:
-    QString m_name;
-    bool m_stop = false;
-};
-
-GroupingInputs exportInputs(const ExportSettings &settings)
-{
-    GroupingInputs inputs;
-    inputs.timeWindow = [&settings] { return settings.window; };
-    inputs.filterText = [&settings] { return settings.codes; };
-    inputs.timeSeparator = settings.format.timeSeparator;
-    return inputs;
-}
-
 // The day log read on this thread, a line at a time: what LinesAhead does on its own
 // thread for a log that can decode from one, timed here on this one.
 struct OnThisThread
@@ -127,7 +100,8 @@ struct OnThisThread
 };
 
 // Every replayed line decoded and scanned for its labels, in replay order.
-void readAhead(const DayLogText &log, const StockGrouping &grouping, const ExportSettings &settings)
+void readAhead(const DayLogText &log, const StockGrouping &grouping,
+               const HeadlessSettings &settings)
 {
     const OnThisThread serial{log};
     LinesAhead ahead(LogLinesView::ofAnyLog(serial), grouping, settings.format);
@@ -144,7 +118,7 @@ void readAhead(const DayLogText &log, const StockGrouping &grouping, const Expor
 // the lines come decoded and scanned from the thread that reads them ahead, with their
 // rank and symbol fields read too when that thread had time to spare.
 void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
-                   const ExportSettings &settings)
+                   const HeadlessSettings &settings)
 {
     LinesAhead ahead(lines, grouping, settings.format);
     LineValues values;
@@ -241,13 +215,12 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
     rows.push_back({"check UTF-8 and split", split});
 
     const LogLinesView lines(log);
-    ExportSettings settings;
+    HeadlessSettings settings;
     settings.chartName = QFileInfo(path).fileName();
-    const GroupingInputs inputs = exportInputs(settings);
     std::optional<StockGrouping> grouping;
     const double groupMs = bestMs([&] {
         grouping.reset();
-        grouping = GroupStocks(lines, inputs);
+        grouping = GroupHeadless(lines, settings);
     });
     rows.push_back({"group", groupMs});
 
@@ -258,13 +231,13 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
     rows.push_back({"read fields", readMs, false});
 
     const double replayMs = bestMs([&] {
-        RecordingChart chart(RecordingChart::Retention::LastPointOnly);
-        QuietControl control(settings.chartName);
-        RunReplay(lines, *grouping, chart, control, settings.format);
+        StepChart chart;
+        HeadlessWork nothingElse;
+        ReplayHeadless(lines, *grouping, settings, chart, nothingElse);
     });
     // Not the difference from the row above: which thread reads the rank and symbol
     // fields changes from run to run, as each has time.
-    rows.push_back({"read fields and plot (recording)", replayMs});
+    rows.push_back({"read fields and plot (step chart)", replayMs});
 
     std::FILE *devNull = std::fopen("/dev/null", "wb");
     const double exportMs = bestMs([&] {

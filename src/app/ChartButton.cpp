@@ -26,7 +26,7 @@ ReplayServices systemReplayServices()
 void installChartReplay(Tmain_Form &form, Chart &chart, ReplayServices services)
 {
     form.setButton3ClickHandler([&form, &chart, services = std::move(services)] {
-        RunChartReplay(form.replayWindow(chart), services);
+        RunWindowReplay(form.replayWindow(chart), services);
     });
 }
 

@@ -1,7 +1,7 @@
-// The chart button: a chart run (RunChartReplay) as the click handler of Button3.
+// The chart button: the window's run (RunWindowReplay) as the click handler of Button3.
 #pragma once
 
-#include "app/ReplayRun.h"
+#include "app/WindowRun.h"
 
 namespace velmorant {
 

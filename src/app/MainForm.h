@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/MainFormControls.h"
-#include "app/ReplayRun.h"
 #include "app/RunSettings.h"
+#include "app/WindowRun.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "app/StockPictures.h"
 
+#include "replay/PictureNames.h"
+
 #include <QDir>
 #include <QImageWriter>
 #include <QStandardPaths>
@@ -16,22 +18,6 @@ QString defaultPicturesFolder()
     return pictures + u"/Velmorant Viewer"_s;
 }
 
-QString SafeFileNamePart(QStringView text)
-{
-    // The day-log name comes from the log server: it must not lead the picture elsewhere.
-    QString safe;
-    safe.reserve(text.size());
-    for (const QChar c : text) {
-        const bool unsafe = c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u':' ||
-                            c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
-                            c == u'|' || c.unicode() == 0x7f;
-        safe.append(unsafe ? QChar(u'_') : c);
-    }
-    if (safe == u"." || safe == u"..")
-        safe.fill(u'_');
-    return safe;
-}
-
 StockPictures::StockPictures(const QString &root, const QString &dayLogName)
     : m_folder(root + u'/' + SafeFileNamePart(dayLogName))
 {
@@ -39,8 +25,7 @@ StockPictures::StockPictures(const QString &root, const QString &dayLogName)
 
 QString StockPictures::pathFor(qsizetype position, QStringView stockCode) const
 {
-    return m_folder + u'/' + u"%1"_s.arg(static_cast<qlonglong>(position), 3, 10, QChar(u'0')) +
-           u'-' + SafeFileNamePart(stockCode) + u".png"_s;
+    return m_folder + u'/' + StockPictureName(position, stockCode);
 }
 
 std::optional<QString> StockPictures::save(qsizetype position, QStringView stockCode,

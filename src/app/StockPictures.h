@@ -31,8 +31,4 @@ private:
     QString m_folder;
 };
 
-// A name from the log server or a log line as one safe path component: no separators, no
-// control characters, never "." or "..".
-QString SafeFileNamePart(QStringView text);
-
 } // namespace velmorant

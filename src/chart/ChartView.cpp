@@ -7,7 +7,6 @@
 #include "chart/ChartStyle.h"
 #include "chart/ChartViewport.h"
 #include "chart/ReplotPacer.h"
-#include "replay/TimeOfDay.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -175,9 +174,9 @@ void ChartView::clearSeries(Series series)
     changed();
 }
 
-void ChartView::addCandle(QTime time, double open, double high, double low, double close)
+void ChartView::addCandle(double open, double high, double low, double close, const QString &label)
 {
-    d->series->addCandle(open, high, low, close, CandleLabel(time));
+    d->series->addCandle(open, high, low, close, label);
     changed();
 }
 

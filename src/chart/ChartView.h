@@ -38,7 +38,8 @@ public:
     void setTitleVisible(bool visible) override;
     void setEnabled(bool enabled) override;
     void clearSeries(Series series) override;
-    void addCandle(QTime time, double open, double high, double low, double close) override;
+    void addCandle(double open, double high, double low, double close,
+                   const QString &label) override;
     qsizetype pointCount(Series series) const override;
     // Throws std::out_of_range for a point that is not there.
     void setPointLabel(Series series, qsizetype index, const QString &label) override;

@@ -3,13 +3,12 @@
 #include "replay/SeriesLayout.h"
 
 #include <QString>
-#include <QTime>
 #include <QtGlobal>
 
 namespace velmorant {
 
-// The operations the replay uses on the chart. The window's chart widget and the
-// headless recording chart both provide them.
+// The operations the replay uses on the chart. The window's chart widget provides them,
+// and so do the headless step chart and the recording chart.
 class Chart
 {
 public:
@@ -28,9 +27,9 @@ public:
             clearSeries(spec.series);
     }
 
-    // Adds a candle to Series13 at X = the number of candles already there; its label
-    // is the default text of `time` until replaced.
-    virtual void addCandle(QTime time, double open, double high, double low, double close) = 0;
+    // Adds a candle with its label to Series13, at X = the number of candles already there.
+    virtual void addCandle(double open, double high, double low, double close,
+                           const QString &label) = 0;
 
     // Points (candles for Series13) a series holds.
     virtual qsizetype pointCount(Series series) const = 0;

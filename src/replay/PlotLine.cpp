@@ -11,8 +11,9 @@ void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format
     if (values.real_now <= 0)
         return;
 
-    // Fails on «::» (no "시간:" seen yet in the replay) before anything is added.
-    const QTime time = ParseTimeOfDay(values.logtime, format.timeSeparator);
+    // Fails on «::» (no "시간:" seen yet in the replay) before anything is added. The time
+    // serves for nothing else: the candle's label is the time texts as they stand.
+    ParseTimeOfDay(values.logtime, format.timeSeparator);
 
     // A low of 0 means no usable candle on the line: a flat candle at the current price.
     // The current price has at most eight digits, so it is exact as a double.
@@ -26,9 +27,6 @@ void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format
         low = values.m1;
         close = values.s1;
     }
-    chart.addCandle(time, open, high, low, close);
-
-    const qsizetype n = chart.pointCount(Series::Series13);
     // Made in one buffer kept for the next line: a chart that copies the label rather
     // than keeping it leaves the buffer free to reuse.
     thread_local QString label;
@@ -39,10 +37,10 @@ void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format
     out = std::copy(values.mm.cbegin(), values.mm.cend(), out);
     *out++ = u':';
     std::copy(values.ss.cbegin(), values.ss.cend(), out);
-    chart.setPointLabel(Series::Series13, n - 1, label);
+    chart.addCandle(open, high, low, close, label);
 
     // Every other point of the step stands one to the right of its candle.
-    const double x = static_cast<double>(n);
+    const double x = static_cast<double>(chart.pointCount(Series::Series13));
     for (const SeriesSpec *spec : PlottedValueSeries) {
         const float value = values.*spec->value;
         switch (spec->series) {

@@ -7,9 +7,9 @@
 namespace velmorant {
 
 // Turns one read line into one step of the chart: a candle on Series13 at X = the
-// candles before it, then a point at X = the candles including it on every series of
-// PlottedValueSeries, in that order: Series9 only with a resistance, Series14 labelled
-// with the symbol label. A line without a current price adds nothing.
+// candles before it, labelled with the line's time texts as "hh:mm:ss", then a point at X = the
+// candles including it on every series of PlottedValueSeries, in that order: Series9 only with a
+// resistance, Series14 labelled with the symbol label. A line without a current price adds nothing.
 // Throws ConversionError, before anything is added, when `logtime` is not a time.
 void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format);
 

@@ -7,7 +7,7 @@
 namespace velmorant {
 
 // An error that ends a replay, tied to the day-log line that raised it.
-// The grouping pass and the replay runner wrap the record errors of a line in it,
+// The grouping pass and the replay loop wrap the record errors of a line in it,
 // so every way of reporting a failed run can name the line (1-based, in file order).
 class ReplayError : public std::exception
 {

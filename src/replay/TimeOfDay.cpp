@@ -73,20 +73,4 @@ QTime ParseTimeOfDay(QStringView text, QChar separator)
     throw ConversionError(u"'%1' is not a valid time"_s.arg(text));
 }
 
-QString CandleLabel(QTime time)
-{
-    if (!time.isValid())
-        return time.toString(QStringLiteral("HH:mm:ss"));
-    const int parts[3] = {time.hour(), time.minute(), time.second()};
-    QString label(8, Qt::Uninitialized);
-    QChar *out = label.data();
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            *out++ = u':';
-        *out++ = QChar(u'0' + parts[i] / 10);
-        *out++ = QChar(u'0' + parts[i] % 10);
-    }
-    return label;
-}
-
 } // namespace velmorant

@@ -18,8 +18,4 @@ QTime ParseTimeOfDay(QStringView text, QChar separator);
 // The same rule, without the error: nothing for a text that does not read.
 std::optional<QTime> TryParseTimeOfDay(QStringView text, QChar separator);
 
-// A candle's label: its time as "HH:mm:ss" (as QTime::toString gives it, without the
-// format parsing and locale look-ups that cost more than the rest of adding a candle).
-QString CandleLabel(QTime time);
-
 } // namespace velmorant

@@ -267,8 +267,8 @@ TEST(ChartLayout, LevelAxisStaysFixedWhateverIsPlotted)
 TEST(ChartLayout, PriceAndCheckLineBandsScaleToTheirPoints)
 {
     auto chart = shownChart();
-    chart->addCandle(QTime(9, 0), 100, 130, 90, 120);
-    chart->addCandle(QTime(9, 1), 120, 125, 80, 85);
+    chart->addCandle(100, 130, 90, 120, u"09:00:00"_s);
+    chart->addCandle(120, 125, 80, 85, u"09:01:00"_s);
     chart->addPoint(Series::Series14, 1, -0.75);
     chart->addPoint(Series::Series20, 1, 0.5);
     chart->replotNow();

@@ -156,7 +156,7 @@ TEST(ChartHover, FindsTheCandleAndItsTipShowsTheTime)
     // Flat candles but one tall rising candle, far from the curve through them.
     for (int k = 0; k < 12; ++k) {
         const double close = k == 7 ? 200 : 100;
-        chart->addCandle(QTime(9, 0, k), 100, close, 100, close);
+        chart->addCandle(100, close, 100, close, u"09:00:%1"_s.arg(k, 2, 10, QChar(u'0')));
     }
     chart->replotNow();
     const auto *candles = qobject_cast<QCPFinancial *>(chart->plottable(Series::Series13));
@@ -182,7 +182,7 @@ TEST(ChartHover, BarsNeverHighlightAndSeries24CountsOnlyItsPoints)
         chart->addPoint(series, 4, 2);
         chart->addPoint(series, 6, 12);
     }
-    chart->addCandle(QTime(9, 0), 1, 1, 1, 1);
+    chart->addCandle(1, 1, 1, 1, u"09:00:00"_s);
     chart->replotNow();
     const QCPAxis *keys = chart->plottable(Series::Series1)->keyAxis();
     const QCPAxis *levels = chart->plottable(Series::Series1)->valueAxis();

@@ -125,12 +125,12 @@ TEST(ChartCurve, FollowsTheCandlesOnlyWhenTheChartIsDrawn)
     auto *curve = qobject_cast<QCPGraph *>(chart->plottable(Series::Series16));
     ASSERT_NE(curve, nullptr);
     for (int i = 0; i < 4; ++i)
-        chart->addCandle(QTime(9, 0, i), 0, 0, 0, quartic(i));
+        chart->addCandle(0, 0, 0, quartic(i), QString());
     chart->replotNow();
     EXPECT_EQ(curve->dataCount(), 0); // fewer than five candles: no curve
 
     for (int i = 4; i < 60; ++i)
-        chart->addCandle(QTime(9, 0).addSecs(i), 0, 0, 0, quartic(i));
+        chart->addCandle(0, 0, 0, quartic(i), QString());
     EXPECT_EQ(curve->dataCount(), 0) << "not recomputed per candle";
     chart->replotNow();
     ASSERT_EQ(curve->dataCount(), 60);

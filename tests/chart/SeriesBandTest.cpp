@@ -86,7 +86,7 @@ TEST(ChartSeriesBand, IsDrawnOnlyWhereSeries20IsBelow)
         chart->addPoint(Series::Series20, x, below ? -1 : 1);
     }
     // The bottom axis spans what the top axis does, so both lines share their X pixels.
-    chart->addCandle(QTime(9, 0), 1, 1, 1, 1);
+    chart->addCandle(1, 1, 1, 1, QStringLiteral("09:00:00"));
     chart->replotNow();
     const QImage image = chart->renderImage();
     const QCPAxis *keys = chart->plottable(Series::Series20)->keyAxis();

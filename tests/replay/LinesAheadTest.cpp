@@ -4,10 +4,10 @@
 #include "daylog/DayLogText.h"
 #include "logrecords/RecordErrors.h"
 #include "logrecords/private/OnePassReaders.h"
-#include "replay/RecordingChart.h"
 #include "replay/ReplayError.h"
-#include "replay/ReplayRunner.h"
+#include "replay/ReplayLoop.h"
 #include "replay/SeriesLayout.h"
+#include "replay/StepChart.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -204,7 +204,7 @@ TEST(LinesAhead, StopsWhereverTheReplayLeavesIt)
 class ChartTrace final : public ReplayControl
 {
 public:
-    explicit ChartTrace(const RecordingChart &chart) : m_chart(chart) {}
+    explicit ChartTrace(const StepChart &chart) : m_chart(chart) {}
     QStringList trace;
 
     bool stopRequested() override { return m_stop; }
@@ -216,20 +216,21 @@ public:
     void afterLine() override
     {
         QString row = m_chart.titleText();
-        if (const RecordingChart::Candle *candle = m_chart.lastCandle())
-            row += u" %1 %2 %3"_s.arg(candle->label).arg(candle->open).arg(candle->close);
+        if (const StepChart::Candle *candle = m_chart.lastCandle())
+            row += u" %1 %2 %3"_s.arg(m_chart.candleLabel()).arg(candle->open).arg(candle->close);
         for (const SeriesSpec &spec : SeriesLayout) {
             row += u" %1"_s.arg(m_chart.pointCount(spec.series));
             if (spec.series == Series::Series13)
                 continue;
-            if (const RecordingChart::Point *point = m_chart.lastPoint(spec.series))
-                row += u":%1,%2,%3"_s.arg(point->x).arg(point->y).arg(point->label);
+            if (const StepChart::Point *point = m_chart.lastPoint(spec.series))
+                row += u":%1,%2"_s.arg(point->x).arg(point->y);
         }
+        row += u' ' + m_chart.markLabel();
         trace << row;
     }
 
 private:
-    const RecordingChart &m_chart;
+    const StepChart &m_chart;
     bool m_stop = false;
 };
 
@@ -253,11 +254,11 @@ template <typename Log> ReplayTrace replayTrace(const Log &log)
 {
     const LogLinesView view = LogLinesView::ofAnyLog(log);
     const StockGrouping grouping = groupAll(view);
-    RecordingChart chart(RecordingChart::Retention::LastPointOnly);
+    StepChart chart;
     ChartTrace control(chart);
     ReplayTrace result;
     try {
-        RunReplay(view, grouping, chart, control, NumberFormat{});
+        RunReplayLoop(view, grouping, chart, control, NumberFormat{});
     } catch (const ReplayError &error) {
         result.failedLine = error.lineNumber();
         result.reason = error.reason();

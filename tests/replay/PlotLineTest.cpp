@@ -75,7 +75,6 @@ TEST(PlotLine, FirstStepPutsTheCandleAtZeroAndEveryOtherPointAtOne)
     ASSERT_EQ(chart.candles().size(), 1u);
     const RecordingChart::Candle &candle = chart.candles()[0];
     EXPECT_EQ(candle.x, 0);
-    EXPECT_EQ(candle.time, QTime(9, 15, 30));
     EXPECT_EQ(candle.label, u"09:15:30"_s);
     EXPECT_EQ(candle.low, 970);
     EXPECT_EQ(candle.open, 975);
@@ -209,7 +208,6 @@ TEST(PlotLine, LabelComesFromTheTimeTexts)
     values.ss = u"7"_s;
     values.logtime = u"9:5:7"_s;
     PlotLine(values, chart, NumberFormat{});
-    EXPECT_EQ(chart.candles().at(0).time, QTime(9, 5, 7));
     EXPECT_EQ(chart.candles().at(0).label, u"9:5:7"_s);
 }
 
@@ -234,8 +232,9 @@ TEST(PlotLine, ReadsTheTimeWithTheLocaleSeparator)
     NumberFormat format;
     format.timeSeparator = u'.';
     PlotLine(values, chart, format);
-    EXPECT_EQ(chart.candles().at(0).time, QTime(9, 15, 30));
     EXPECT_EQ(chart.candles().at(0).label, u"09:15:30"_s) << "the label always joins with ':'";
+    values.logtime = u"09:15:30"_s;
+    EXPECT_THROW(PlotLine(values, chart, format), ConversionError);
 }
 
 } // namespace

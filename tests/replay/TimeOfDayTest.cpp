@@ -6,7 +6,6 @@
 
 using namespace Qt::StringLiterals;
 using velmorant::ConversionError;
-using velmorant::CandleLabel;
 using velmorant::ParseTimeOfDay;
 
 namespace {
@@ -51,14 +50,6 @@ TEST(TimeOfDay, UsesTheGivenSeparator)
 {
     EXPECT_EQ(ParseTimeOfDay(u"09.15.30", u'.'), QTime(9, 15, 30));
     EXPECT_THROW(ParseTimeOfDay(u"09:15:30", u'.'), ConversionError);
-}
-
-TEST(TimeOfDay, CandleLabelIsTheTimeAsQtWritesIt)
-{
-    for (const QTime time : {QTime(0, 0, 0), QTime(9, 5, 7), QTime(12, 30, 0), QTime(23, 59, 59),
-                             QTime(14, 0, 0, 999), QTime()}) {
-        EXPECT_EQ(CandleLabel(time), time.toString(u"HH:mm:ss"_s)) << time.toString().toStdString();
-    }
 }
 
 } // namespace

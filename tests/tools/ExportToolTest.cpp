@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -135,6 +138,79 @@ TEST(ExportTool, LongRunWritesEveryRowInOrderUpToTheFailingLine)
         ASSERT_EQ(fields[4], QByteArray::number(1000 + k));
         ASSERT_EQ(fields[11], QByteArray::number(std::min(k % 17, 16)));
     }
+}
+
+// Lines of one stock, one step each, as many as asked for.
+QByteArray stockLines(const char *code, int count)
+{
+    QByteArray lines;
+    for (int k = 0; k < count; ++k) {
+        const QTime time = QTime(9, 0, 0).addSecs(k % 3600);
+        lines += u"[%1.000] %2 시간:%3 현재가:%4\n"_s
+                     .arg(time.toString(u"HH:mm:ss"_s), QString::fromLatin1(code),
+                          time.toString(u"HHmmss"_s))
+                     .arg(1000 + k % 500)
+                     .toUtf8();
+    }
+    return lines;
+}
+
+TEST(ExportTool, StopsAtTheFirstFailedWriteWhenItsReaderIsGone)
+{
+    // The first stock fills the file's first part, the second its last. The export reads a
+    // regular file where it lies, so once the last part is cut off while the export waits
+    // on its full pipe, reading the second stock's lines would end it by a signal: only an
+    // export that stops at its first failed write, inside the first stock, exits as it
+    // should.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"day.log"_s);
+    const QByteArray first = stockLines("111111", 60000);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(first), first.size());
+        const QByteArray second = stockLines("222222", 3000);
+        ASSERT_EQ(file.write(second), second.size());
+    }
+    const QByteArray program = QByteArrayLiteral(VELMORANT_EXPORT_PATH);
+    const QByteArray log = QFile::encodeName(path);
+    const QByteArray errors = QFile::encodeName(dir.filePath(u"errors.txt"_s));
+
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As many launchers leave it: a write to a pipe without a reader fails instead of
+        // ending the process.
+        ::signal(SIGPIPE, SIG_IGN);
+        const int err = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || ::dup2(output[1], 1) < 0 || ::dup2(err, 2) < 0)
+            ::_exit(127);
+        ::execl(program.constData(), program.constData(), log.constData(), nullptr);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    QByteArray head(1000, '\0');
+    qsizetype got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(output[0], head.data() + got, size_t(head.size() - got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ASSERT_EQ(::truncate(log.constData(), off_t(first.size())), 0);
+    ::close(output[0]); // the reader is gone
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by " << strsignal(WTERMSIG(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFile(QString::fromLocal8Bit(errors)),
+              "velmorant-export: cannot write the output\n");
+    EXPECT_EQ(got, head.size());
+    EXPECT_TRUE(head.startsWith(QByteArray(Header + "\n0,111111,0,09:00:00,1000,")))
+        << head.left(400).constData();
 }
 
 TEST(ExportTool, UnreadableLineTimeFailsBeforeAnyRow)

@@ -141,14 +141,15 @@ void CsvWriter::endRow()
         writeBlock();
 }
 
-// Writes the whole rows gathered; a row still being made stays for its end.
+// Writes the whole rows gathered (drops them after a failed write); a row still being
+// made stays for its end.
 void CsvWriter::writeBlock()
 {
     const std::size_t rows = static_cast<std::size_t>(m_rowsEnd - m_buffer.get());
     if (rows == 0)
         return;
-    if (std::fwrite(m_buffer.get(), 1, rows, m_out) != rows)
-        m_failed = true;
+    if (!failed() && std::fwrite(m_buffer.get(), 1, rows, m_out) != rows)
+        m_failed.store(true, std::memory_order_relaxed);
     const std::size_t rest = static_cast<std::size_t>(m_end - m_rowsEnd);
     std::memmove(m_buffer.get(), m_rowsEnd, rest);
     m_rowsEnd = m_buffer.get();
@@ -159,8 +160,8 @@ bool CsvWriter::finish()
 {
     writeBlock();
     if (std::fflush(m_out) != 0 || std::ferror(m_out))
-        m_failed = true;
-    return !m_failed;
+        m_failed.store(true, std::memory_order_relaxed);
+    return !failed();
 }
 
 } // namespace velmorant

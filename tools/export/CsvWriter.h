@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,8 @@ namespace velmorant {
 
 // Writes CSV rows (RFC 4180 quoting, UTF-8 without BOM, LF line ends) to a stream.
 // Rows gather in one buffer that is reused and handed to the stream in large blocks.
+// Once a write to the stream fails, no further rows are handed to it: the output ends
+// where it failed rather than going on after a gap.
 class CsvWriter
 {
 public:
@@ -59,6 +62,10 @@ public:
     // Writes what is gathered and flushes the stream; false when any write failed.
     bool finish();
 
+    // Whether a write to the stream has failed. Another thread may ask while rows are
+    // being written.
+    bool failed() const { return m_failed.load(std::memory_order_relaxed); }
+
 private:
     static constexpr std::size_t BlockSize = 1 << 20;
 
@@ -82,7 +89,7 @@ private:
     char *m_limit = nullptr;   // the end of the buffer
     char *m_rowsEnd = nullptr; // the end of the last whole row in the buffer
     bool m_rowStarted = false;
-    bool m_failed = false;
+    std::atomic<bool> m_failed = false;
 };
 
 } // namespace velmorant

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/StepChart.h"
 #include "replay/SeriesLayout.h"
+#include "replay/StepChart.h"
 
 #include <QStringView>
 #include <array>

@@ -1,10 +1,11 @@
 // velmorant-export: replays a day log, local or from the log server, headless and
 // writes its plotted steps as CSV; or lists the log server's names.
+#include "common/LocalDayLog.h"
+#include "common/ReplayToolOptions.h"
 #include "daylog/DayLogText.h"
 #include "export/CsvWriter.h"
-#include "export/ExportOptions.h"
 #include "export/ExportRun.h"
-#include "export/LocalDayLog.h"
+#include "export/ExportUsage.h"
 #include "export/ServerSource.h"
 #include "replay/LogLinesView.h"
 #include "server/FtpUrl.h"
@@ -119,9 +120,9 @@ int fetchServerDayLog(const ExportOptions &options, DayLogText &log)
     return ExitDone;
 }
 
-int replay(const ExportOptions &options, const DayLogText &log)
+int replay(const ReplayToolOptions &options, const DayLogText &log)
 {
-    ExportSettings settings;
+    HeadlessSettings settings;
     settings.window = {options.from, options.to};
     settings.codes = options.codes;
     settings.stockLimit = options.limit;
@@ -130,12 +131,12 @@ int replay(const ExportOptions &options, const DayLogText &log)
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     CsvWriter csv(stdout);
-    const ExportResult result = RunExport(LogLinesView(log), settings, csv);
+    const HeadlessResult result = RunExport(LogLinesView(log), settings, csv);
     if (!csv.finish()) {
         printError(QStringLiteral("cannot write the output"));
         return ExitLineFailed;
     }
-    if (result.status == ExportResult::Status::Failed) {
+    if (result.status == HeadlessResult::Status::LineFailed) {
         printError(QStringLiteral("line %1: %2").arg(result.lineNumber).arg(result.reason));
         return ExitLineFailed;
     }
@@ -150,13 +151,14 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
-    const ParsedExportArguments parsed = ParseExportArguments(arguments);
+    const ParsedReplayToolArguments parsed =
+        ParseReplayToolArguments(arguments, ReplayTool::Export);
     if (!parsed.options) {
         printError(parsed.error);
         std::fputs(ExportUsage().toUtf8().constData(), stderr);
         return ExitUsage;
     }
-    const ExportOptions &options = *parsed.options;
+    const ReplayToolOptions &options = *parsed.options;
     if (options.help) {
         if (!writeAll(ExportUsage().toUtf8())) {
             printError(QStringLiteral("cannot write the output"));

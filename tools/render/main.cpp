@@ -1,7 +1,7 @@
 // velmorant-render: replays a local day log headless into the real chart and writes one
 // PNG per stock.
-#include "export/ExportOptions.h"
-#include "export/LocalDayLog.h"
+#include "common/LocalDayLog.h"
+#include "common/ReplayToolOptions.h"
 #include "render/RenderRun.h"
 #include "replay/LogLinesView.h"
 
@@ -62,13 +62,14 @@ int main(int argc, char **argv)
     int qtArgc = 1; // the options are the tool's, none of them Qt's
     QApplication application(qtArgc, argv);
 
-    const ParsedExportArguments parsed = ParseReplayToolArguments(arguments, ReplayTool::Render);
+    const ParsedReplayToolArguments parsed =
+        ParseReplayToolArguments(arguments, ReplayTool::Render);
     if (!parsed.options) {
         printError(parsed.error);
         std::fputs(usage().toUtf8().constData(), stderr);
         return ExitUsage;
     }
-    const ExportOptions &options = *parsed.options;
+    const ReplayToolOptions &options = *parsed.options;
     if (options.help) {
         std::fputs(usage().toUtf8().constData(), stdout);
         return ExitDone;
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
         printError(u"cannot write %1"_s.arg(result.writeFailure));
         return ExitFailed;
     }
-    if (result.replay.status == ExportResult::Status::Failed) {
+    if (result.replay.status == HeadlessResult::Status::LineFailed) {
         printError(u"line %1: %2"_s.arg(result.replay.lineNumber).arg(result.replay.reason));
         return ExitFailed;
     }

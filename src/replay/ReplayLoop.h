@@ -10,7 +10,7 @@
 namespace velmorant {
 
 // What the replay asks of its surroundings while it runs: the window (stop flag,
-// pause button, stock limit box, check boxes, file list) or a command-line tool.
+// pause button, stock limit box, check boxes, file list) or a headless run.
 class ReplayControl
 {
 public:
@@ -64,7 +64,7 @@ enum class ReplayOutcome {
 // stop check. A stop or pause asked for at the first empty row's pumps therefore takes
 // effect just as it would row by row, and a stock's tail of empty rows costs the same
 // whether it is one row or a million.
-ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping, Chart &chart,
-                        ReplayControl &control, const NumberFormat &format);
+ReplayOutcome RunReplayLoop(const LogLinesView &lines, const StockGrouping &grouping, Chart &chart,
+                            ReplayControl &control, const NumberFormat &format);
 
 } // namespace velmorant

@@ -81,7 +81,7 @@ struct StockSpec
 // time, a current price and a candle.
 QByteArray dayLogOf(const std::vector<StockSpec> &stocks);
 
-class ChartRunFixture : public ServerButtonFixture
+class WindowRunFixture : public ServerButtonFixture
 {
 protected:
     void SetUp() override;

@@ -1,10 +1,7 @@
-#include "export/ExportOptions.h"
+#include "common/ReplayToolOptions.h"
 
 #include "replay/TimeOfDay.h"
-#include "server/DayLogCache.h"
-#include "server/ServerSettings.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <charconv>
@@ -37,7 +34,7 @@ struct OptionRule
 {
     QString name;
     // Stores the value; returns an error text, or an empty one when the value is good.
-    std::function<QString(ExportOptions &, const QString &)> apply;
+    std::function<QString(ReplayToolOptions &, const QString &)> apply;
     // The tool that alone takes it; none: both.
     std::optional<ReplayTool> only = std::nullopt;
 };
@@ -76,16 +73,16 @@ const QList<OptionRule> &optionRules()
 {
     static const QList<OptionRule> rules = {
         {u"--from"_s,
-         [](ExportOptions &o, const QString &v) { return applyTime(o.from, u"--from"_s, v); }},
+         [](ReplayToolOptions &o, const QString &v) { return applyTime(o.from, u"--from"_s, v); }},
         {u"--to"_s,
-         [](ExportOptions &o, const QString &v) { return applyTime(o.to, u"--to"_s, v); }},
+         [](ReplayToolOptions &o, const QString &v) { return applyTime(o.to, u"--to"_s, v); }},
         {u"--codes"_s,
-         [](ExportOptions &o, const QString &v) {
+         [](ReplayToolOptions &o, const QString &v) {
              o.codes = v;
              return QString();
          }},
         {u"--limit"_s,
-         [](ExportOptions &o, const QString &v) {
+         [](ReplayToolOptions &o, const QString &v) {
              const std::optional<qint32> limit = parseLimit(v);
              if (!limit)
                  return u"--limit wants an integer, not '%1'"_s.arg(v);
@@ -93,13 +90,13 @@ const QList<OptionRule> &optionRules()
              return QString();
          }},
         {u"--name"_s,
-         [](ExportOptions &o, const QString &v) {
+         [](ReplayToolOptions &o, const QString &v) {
              o.name = v;
              return QString();
          },
          ReplayTool::Export},
         {u"--size"_s,
-         [](ExportOptions &o, const QString &v) {
+         [](ReplayToolOptions &o, const QString &v) {
              const std::optional<QSize> size = parseSize(v);
              if (!size)
                  return u"--size wants WIDTHxHEIGHT (1 to 16384 each), not '%1'"_s.arg(v);
@@ -108,7 +105,7 @@ const QList<OptionRule> &optionRules()
          },
          ReplayTool::Render},
         {u"--out"_s,
-         [](ExportOptions &o, const QString &v) {
+         [](ReplayToolOptions &o, const QString &v) {
              if (v.isEmpty())
                  return u"--out wants a folder"_s;
              o.outDir = v;
@@ -122,25 +119,25 @@ const QList<OptionRule> &optionRules()
 struct FlagRule
 {
     QString name;
-    bool ExportOptions::*flag;
+    bool ReplayToolOptions::*flag;
 };
 
 const QList<FlagRule> &flagRules()
 {
     static const QList<FlagRule> flags = {
-        {u"--server"_s, &ExportOptions::server},
-        {u"--list"_s, &ExportOptions::list},
-        {u"--no-cache"_s, &ExportOptions::noCache},
-        {u"--verbose"_s, &ExportOptions::verbose},
+        {u"--server"_s, &ReplayToolOptions::server},
+        {u"--list"_s, &ReplayToolOptions::list},
+        {u"--no-cache"_s, &ReplayToolOptions::noCache},
+        {u"--verbose"_s, &ReplayToolOptions::verbose},
     };
     return flags;
 }
 
 } // namespace
 
-ParsedExportArguments ParseReplayToolArguments(const QStringList &arguments, ReplayTool tool)
+ParsedReplayToolArguments ParseReplayToolArguments(const QStringList &arguments, ReplayTool tool)
 {
-    ExportOptions options;
+    ReplayToolOptions options;
     bool nameGiven = false;
     QString otherThanList; // the first option given besides --list
     QStringList files;
@@ -216,61 +213,6 @@ ParsedExportArguments ParseReplayToolArguments(const QStringList &arguments, Rep
     if (!nameGiven) // a server name is a name in one folder already, never a path
         options.name = options.server ? options.file : QFileInfo(options.file).fileName();
     return {options, {}};
-}
-
-QString ExportUsage()
-{
-    return u"Usage: velmorant-export [--from HH:MM:SS] [--to HH:MM:SS] [--codes TEXT] "
-           "[--limit N] [--name NAME] FILE\n"
-           "       velmorant-export --server [--no-cache] [--verbose] [--from HH:MM:SS] "
-           "[--to HH:MM:SS]\n"
-           "                        [--codes TEXT] [--limit N] [--name NAME] FILE\n"
-           "       velmorant-export --list\n"
-           "Replays a day log headless and writes every plotted step as CSV on standard "
-           "output.\n"
-           "  --from, --to  time window, both inclusive (default %2 to %3)\n"
-           "  --codes TEXT  stock codes to keep, separated by blanks (the filter box's rules)\n"
-           "  --limit N     replay at most N stocks; 0 for all, a negative N for none\n"
-           "  --name NAME   the chart title's file name (default: FILE's name)\n"
-           "  --server      FILE is a name in the log server's log folder, fetched (binary) "
-           "before\n"
-           "                anything is written, as the viewer fetches it: through the day-log "
-           "cache,\n"
-           "                which brings over only what the server has added since the last "
-           "fetch\n"
-           "  --no-cache    with --server: fetch the whole file, neither reading nor keeping "
-           "the cache\n"
-           "  --verbose     with --server: say on standard error whether the cached copy, its "
-           "new\n"
-           "                bytes or the whole file was used, and how many bytes came over the "
-           "network\n"
-           "  --list        print the log server's file names instead, one per line (UTF-8, "
-           "LF),\n"
-           "                ascending ignoring case as the viewer's file list shows them, so "
-           "the\n"
-           "                last line is the name the viewer selects; no FILE, no other "
-           "option.\n"
-           "                A name that is not UTF-8 on the server is read as CP949, as day "
-           "logs are;\n"
-           "                --server takes it as printed\n"
-           "The log server is the [server] group (host, port, user, password, folder,\n"
-           "  max_fetch_mb, cache, cache_mb) of\n"
-           "  %1\n"
-           "  (VELMORANT_VIEWER_CONFIG names another file); the password is never shown.\n"
-           "The day-log cache lies in\n"
-           "  %4\n"
-           "  (cache=off turns it off, cache_mb bounds it; removing the folder clears it).\n"
-           "Exit status: 0 done or limit reached, 1 a line failed (its number on standard "
-           "error)\n"
-           "  or the output could not be written, 2 usage, unreadable FILE or a server FILE "
-           "name\n"
-           "  that cannot be asked for, 3 the log server or its settings failed (settings "
-           "file\n"
-           "  missing or invalid, no connection, login refused, no such file, timeout): the\n"
-           "  reason on standard error and nothing on standard output.\n"_s.arg(
-               settingsPath(), DefaultTimeWindow().from.toString(u"HH:mm:ss"_s),
-               DefaultTimeWindow().to.toString(u"HH:mm:ss"_s),
-               QDir::toNativeSeparators(DayLogCache::defaultFolder()));
 }
 
 } // namespace velmorant

@@ -1,7 +1,7 @@
 // The chart button end to end: the real window, the real FTP server, the replay of every
 // stock with its notices, stop, pause, limit, pictures, errors and the window's release.
-#include "ChartRunSupport.h"
 #include "QtPrinting.h"
+#include "WindowRunSupport.h"
 #include "app/FileListBox.h"
 #include "app/MainForm.h"
 #include "app/NoticePanel.h"
@@ -38,7 +38,7 @@ const QString ErrorNotice = u"챠트출력 오류가 있습니다.."_s;
 // Three stocks replayed in the order 005930 (8 lines), 000660 (6), 035720 (4).
 const std::vector<StockSpec> ThreeStocks = {{u"000660"_s, 6}, {u"005930"_s, 8}, {u"035720"_s, 4}};
 
-class ChartRun : public ChartRunFixture
+class WindowRun : public WindowRunFixture
 {
 protected:
     void expectIdleWindow()
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(ChartRun, RefusesBeforeAListingAndChangesNothingElse)
+TEST_F(WindowRun, RefusesBeforeAListingAndChangesNothingElse)
 {
     ModalBoxAnswerer answerer;
     ui.Button3->click();
@@ -75,7 +75,7 @@ TEST_F(ChartRun, RefusesBeforeAListingAndChangesNothingElse)
     EXPECT_EQ(form->filePanelWidth(), 170);
 }
 
-TEST_F(ChartRun, ReplaysEveryStockWithPicturesAndPausesThenReportsDone)
+TEST_F(WindowRun, ReplaysEveryStockWithPicturesAndPausesThenReportsDone)
 {
     serveAndList(u"20261211.log"_s, dayLogOf(ThreeStocks));
     requestStop(); // a stop left from before does not stop the new run
@@ -98,7 +98,7 @@ TEST_F(ChartRun, ReplaysEveryStockWithPicturesAndPausesThenReportsDone)
     EXPECT_TRUE(server.commands().contains(u"RETR 20261211.log"_s));
 }
 
-TEST_F(ChartRun, SendsTheSixKeyChordAfterEachStock)
+TEST_F(WindowRun, SendsTheSixKeyChordAfterEachStock)
 {
     serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 2}}));
     ui.CheckBox1->setChecked(false);
@@ -113,7 +113,7 @@ TEST_F(ChartRun, SendsTheSixKeyChordAfterEachStock)
     EXPECT_EQ(notices->texts(), (QStringList{Loading, Done}));
 }
 
-TEST_F(ChartRun, FetchesADayLogWhoseNameTheServerListsInCp949)
+TEST_F(WindowRun, FetchesADayLogWhoseNameTheServerListsInCp949)
 {
     const QByteArray georae = "\xB0\xC5\xB7\xA1.log"; // "거래.log" in CP949
     server.writeLogNamedBy(georae, dayLogOf({{u"005930"_s, 2}}));
@@ -128,7 +128,7 @@ TEST_F(ChartRun, FetchesADayLogWhoseNameTheServerListsInCp949)
     EXPECT_EQ(pictureFiles(u"거래.log"_s), QStringList{u"000-005930.png"_s});
 }
 
-TEST_F(ChartRun, AServerFailureShowsTheErrorBoxAndItsDetailGoesToStandardError)
+TEST_F(WindowRun, AServerFailureShowsTheErrorBoxAndItsDetailGoesToStandardError)
 {
     serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 2}}));
     QFile::remove(server.logFolderPath() + u"/day.log"_s); // gone before the run fetches it
@@ -144,7 +144,7 @@ TEST_F(ChartRun, AServerFailureShowsTheErrorBoxAndItsDetailGoesToStandardError)
     expectIdleWindow();
 }
 
-TEST_F(ChartRun, AScanCodeAboveOneByteEndsOnTheErrorPath)
+TEST_F(WindowRun, AScanCodeAboveOneByteEndsOnTheErrorPath)
 {
     serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 2}, {u"000660"_s, 1}}));
     keyboard.scanCodeOffset = 200; // Alt (0xA4) maps above 255
@@ -160,7 +160,7 @@ TEST_F(ChartRun, AScanCodeAboveOneByteEndsOnTheErrorPath)
     expectIdleWindow();
 }
 
-TEST_F(ChartRun, StopInMidStockKeepsThePartialChart)
+TEST_F(WindowRun, StopInMidStockKeepsThePartialChart)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
     ui.CheckBox98->setChecked(false);
@@ -175,7 +175,7 @@ TEST_F(ChartRun, StopInMidStockKeepsThePartialChart)
     expectIdleWindow();
 }
 
-TEST_F(ChartRun, EscapeStopsLikeTheStopButton)
+TEST_F(WindowRun, EscapeStopsLikeTheStopButton)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
     ui.CheckBox98->setChecked(false);
@@ -191,7 +191,7 @@ TEST_F(ChartRun, EscapeStopsLikeTheStopButton)
     EXPECT_EQ(chart().pointCount(Series::Series13), 2);
 }
 
-TEST_F(ChartRun, PauseHoldsAfterTheLineAndResumesWhereItStopped)
+TEST_F(WindowRun, PauseHoldsAfterTheLineAndResumesWhereItStopped)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
     ui.CheckBox98->setChecked(false);
@@ -231,11 +231,11 @@ void PrintTo(const LimitCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class ChartRunLimit : public ChartRun, public ::testing::WithParamInterface<LimitCase>
+class WindowRunLimit : public WindowRun, public ::testing::WithParamInterface<LimitCase>
 {
 };
 
-TEST_P(ChartRunLimit, ReplaysAtMostTheLimitThenStops)
+TEST_P(WindowRunLimit, ReplaysAtMostTheLimitThenStops)
 {
     const LimitCase &c = GetParam();
     std::vector<StockSpec> stocks;
@@ -255,7 +255,7 @@ TEST_P(ChartRunLimit, ReplaysAtMostTheLimitThenStops)
     expectIdleWindow();
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, ChartRunLimit,
+INSTANTIATE_TEST_SUITE_P(Limits, WindowRunLimit,
                          ::testing::Values(LimitCase{"five_of_eight", 5, 8, 5, true},
                                            LimitCase{"five_of_five", 5, 5, 5, false},
                                            LimitCase{"five_of_three", 5, 3, 3, false},
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, ChartRunLimit,
                              return info.param.name;
                          });
 
-TEST_F(ChartRun, ABadLineEndsTheRunAndNamesTheLineOnStandardError)
+TEST_F(WindowRun, ABadLineEndsTheRunAndNamesTheLineOnStandardError)
 {
     QByteArray log = dayLogOf({{u"005930"_s, 3}, {u"000660"_s, 2}});
     // The fourth line of the file belongs to 000660, replayed second; its price is unreadable.
@@ -288,7 +288,7 @@ TEST_F(ChartRun, ABadLineEndsTheRunAndNamesTheLineOnStandardError)
     expectIdleWindow();
 }
 
-TEST_F(ChartRun, NoSelectedFileConnectsThenEndsOnTheErrorPath)
+TEST_F(WindowRun, NoSelectedFileConnectsThenEndsOnTheErrorPath)
 {
     serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 2}}));
     ui.FileListBox1->clearSelection();
@@ -305,7 +305,7 @@ TEST_F(ChartRun, NoSelectedFileConnectsThenEndsOnTheErrorPath)
     expectIdleWindow();
 }
 
-TEST_F(ChartRun, ALogWithNoKeptLineReplaysOneEmptyStock)
+TEST_F(WindowRun, ALogWithNoKeptLineReplaysOneEmptyStock)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
     ui.UTime1->setTime(QTime(14, 0, 0));
@@ -317,7 +317,7 @@ TEST_F(ChartRun, ALogWithNoKeptLineReplaysOneEmptyStock)
     EXPECT_EQ(notices->texts(), (QStringList{Loading, Between, Done}));
 }
 
-TEST_F(ChartRun, AServerGoneBeforeTheLogoutStillEndsTheRunAndGivesTheWindowBack)
+TEST_F(WindowRun, AServerGoneBeforeTheLogoutStillEndsTheRunAndGivesTheWindowBack)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
     ui.CheckBox98->setChecked(false);
@@ -332,7 +332,7 @@ TEST_F(ChartRun, AServerGoneBeforeTheLogoutStillEndsTheRunAndGivesTheWindowBack)
     expectIdleWindow();
 }
 
-TEST_F(ChartRun, TwoRunsInARowStartFromACleanChart)
+TEST_F(WindowRun, TwoRunsInARowStartFromACleanChart)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
     ui.CheckBox98->setChecked(false);
@@ -349,7 +349,7 @@ TEST_F(ChartRun, TwoRunsInARowStartFromACleanChart)
     EXPECT_EQ(totalPoints(), 0);
 }
 
-TEST_F(ChartRun, AClickWhileAStoppedRunFinishesStartsTheNextRunAfterIt)
+TEST_F(WindowRun, AClickWhileAStoppedRunFinishesStartsTheNextRunAfterIt)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
     ui.CheckBox98->setChecked(false);
@@ -374,7 +374,7 @@ TEST_F(ChartRun, AClickWhileAStoppedRunFinishesStartsTheNextRunAfterIt)
     expectIdleWindow();
 }
 
-TEST_F(ChartRun, ExitDuringARunStopsItThenEndsTheProgram)
+TEST_F(WindowRun, ExitDuringARunStopsItThenEndsTheProgram)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
     ui.CheckBox98->setChecked(false);
@@ -393,7 +393,7 @@ TEST_F(ChartRun, ExitDuringARunStopsItThenEndsTheProgram)
     EXPECT_EQ(endProgramCalls, 1);
 }
 
-TEST_F(ChartRun, AnUnwritablePictureFolderIsReportedOnceAndTheRunGoesOn)
+TEST_F(WindowRun, AnUnwritablePictureFolderIsReportedOnceAndTheRunGoesOn)
 {
     QFile blocker(pictures.filePath(u"Velmorant Viewer"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be

@@ -1,16 +1,15 @@
 // The window's run and the headless replay run the same code: a run stopped in mid-stock
 // leaves on the window's real chart exactly the points, labels and title that the headless
 // replay puts on a recording chart up to the same step.
-#include "ChartRunSupport.h"
 #include "ChartTestSupport.h"
+#include "WindowRunSupport.h"
 #include "app/MainForm.h"
 #include "app/SpinEdit.h"
 #include "daylog/DayLogText.h"
 #include "genlog/DayLogGenerator.h"
+#include "replay/HeadlessRun.h"
 #include "replay/LogLinesView.h"
 #include "replay/RecordingChart.h"
-#include "replay/ReplayRunner.h"
-#include "replay/StockGrouping.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -20,18 +19,19 @@ using namespace Qt::StringLiterals;
 namespace velmorant::testing {
 namespace {
 
-// Replays headless until the recording chart holds, in the stock at `stopOrder`, as many
-// points in every series as `target` does: the step at which the window's run stopped.
-class StopWhereTheWindowStopped final : public ReplayControl
+// Stops the headless replay once the recording chart holds, in the stock at `stopOrder`,
+// as many points in every series as `target` does: the step at which the window's run
+// stopped.
+class StopWhereTheWindowStopped final : public HeadlessWork
 {
 public:
     StopWhereTheWindowStopped(const RecordingChart &chart, const ChartView &target,
-                              qsizetype stopOrder, QString name)
-        : m_chart(chart), m_target(target), m_stopOrder(stopOrder), m_name(std::move(name))
+                              qsizetype stopOrder)
+        : m_chart(chart), m_target(target), m_stopOrder(stopOrder)
     {
     }
 
-    bool stopRequested() override
+    bool wantsToStop() override
     {
         if (m_order != m_stopOrder)
             return false;
@@ -42,27 +42,20 @@ public:
         }
         return true;
     }
-    void setStopRequested(bool) override {}
-    qint32 stockLimit() override { return 0; }
-    QString selectedFileName() override { return m_name; }
-    void pumpLineHead() override {}
-    void afterLine() override {}
-    void betweenStocks() override {}
     void stockStarting(qsizetype order, const StockLines &) override { m_order = order; }
 
 private:
     const RecordingChart &m_chart;
     const ChartView &m_target;
     qsizetype m_stopOrder;
-    QString m_name;
     qsizetype m_order = -1;
 };
 
-class ChartRunMatchesHeadless : public ChartRunFixture
+class WindowRunMatchesHeadless : public WindowRunFixture
 {
 };
 
-TEST_F(ChartRunMatchesHeadless, AStoppedRunLeavesWhatTheHeadlessReplayDrawsToTheSameStep)
+TEST_F(WindowRunMatchesHeadless, AStoppedRunLeavesWhatTheHeadlessReplayDrawsToTheSameStep)
 {
     GeneratorOptions options;
     options.seed = 11;
@@ -81,14 +74,12 @@ TEST_F(ChartRunMatchesHeadless, AStoppedRunLeavesWhatTheHeadlessReplayDrawsToThe
     ASSERT_GE(chart().pointCount(Series::Series13), 40);
 
     DayLogText text = DayLogText::fromBytes(QByteArray(bytes));
-    const LogLinesView lines(text);
-    GroupingInputs inputs;
-    inputs.timeWindow = [] { return DefaultTimeWindow(); };
-    inputs.filterText = [] { return QString(); };
-    const StockGrouping grouping = GroupStocks(lines, inputs);
+    HeadlessSettings settings;
+    settings.chartName = name;
     RecordingChart headless;
-    StopWhereTheWindowStopped control(headless, chart(), stopOrder, name);
-    ASSERT_EQ(RunReplay(lines, grouping, headless, control, NumberFormat{}), ReplayOutcome::Stopped)
+    StopWhereTheWindowStopped work(headless, chart(), stopOrder);
+    ASSERT_EQ(RunHeadless(LogLinesView(text), settings, headless, work).status,
+              HeadlessResult::Status::Stopped)
         << "the headless replay never reached the window's step";
 
     EXPECT_EQ(chart().titleText(), headless.titleText());

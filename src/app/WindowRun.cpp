@@ -1,4 +1,4 @@
-#include "app/ReplayRun.h"
+#include "app/WindowRun.h"
 
 #include "app/DayLogDownload.h"
 #include "app/DelayMS.h"
@@ -14,7 +14,7 @@
 #include "platform/SyntheticKeys.h"
 #include "replay/Chart.h"
 #include "replay/ReplayError.h"
-#include "replay/ReplayRunner.h"
+#include "replay/ReplayLoop.h"
 #include "replay/StockGrouping.h"
 #include "server/ServerError.h"
 
@@ -200,10 +200,10 @@ private:
     bool m_pictureFailureShown = false;
 };
 
-class ChartRun
+class WindowRun
 {
 public:
-    ChartRun(const ReplayWindow &window, const ReplayServices &services)
+    WindowRun(const ReplayWindow &window, const ReplayServices &services)
         : m_window(window), m_services(services), m_pump(m_pumpClock, services.pumpIntervalMs),
           m_settings(window.settings, m_pump), m_resources(window)
     {
@@ -256,7 +256,7 @@ private:
 
         WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName);
         const ReplayOutcome outcome =
-            RunReplay(lines, grouping, m_window.chart, control, m_services.format);
+            RunReplayLoop(lines, grouping, m_window.chart, control, m_services.format);
         if (outcome == ReplayOutcome::Stopped) {
             m_window.notice.ShowNotice(runtexts::Stopped, kNoticeMs);
             m_resources.release();
@@ -286,12 +286,12 @@ private:
 
 } // namespace
 
-void RunChartReplay(const ReplayWindow &window, const ReplayServices &services)
+void RunWindowReplay(const ReplayWindow &window, const ReplayServices &services)
 {
     window.chartButton.setEnabled(false);
     window.setFilePanelWidth(kNarrowFilePanel);
     window.notice.ShowNotice(runtexts::Loading, kLoadingNoticeMs);
-    ChartRun run(window, services);
+    WindowRun run(window, services);
     run.execute();
 }
 

@@ -1,4 +1,4 @@
-#include "export/LocalDayLog.h"
+#include "common/LocalDayLog.h"
 
 #include "platform/FileBytes.h"
 

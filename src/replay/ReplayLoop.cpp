@@ -1,4 +1,4 @@
-#include "replay/ReplayRunner.h"
+#include "replay/ReplayLoop.h"
 
 #include "logrecords/LineValues.h"
 #include "logrecords/RecordErrors.h"
@@ -59,8 +59,8 @@ private:
 
 } // namespace
 
-ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping, Chart &chart,
-                        ReplayControl &control, const NumberFormat &format)
+ReplayOutcome RunReplayLoop(const LogLinesView &lines, const StockGrouping &grouping, Chart &chart,
+                            ReplayControl &control, const NumberFormat &format)
 {
     StockReplay replay(chart, control, format);
     LinesAhead ahead(lines, grouping, format);
@@ -93,7 +93,7 @@ ReplayOutcome RunReplay(const LogLinesView &lines, const StockGrouping &grouping
         }
 
         // The rows below the stock's last line, all as one: the first in full, then
-        // the stop check of the second (see RunReplay in the header).
+        // the stop check of the second (see RunReplayLoop in the header).
         const qsizetype emptyRows = rowCount - static_cast<qsizetype>(stock.lines.size());
         if (emptyRows > 0) {
             if (control.stopRequested())

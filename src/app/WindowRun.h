@@ -60,6 +60,6 @@ inline const QString ErrorNotice = QStringLiteral("챠트출력 오류가 있습
 // through the error path. Whichever way it ends, the run's day log and FTP client are
 // released once, in that order, the file panel is 170 wide and the button enabled. Errors
 // never leave it: their own text goes to standard error, the user sees the error box.
-void RunChartReplay(const ReplayWindow &window, const ReplayServices &services);
+void RunWindowReplay(const ReplayWindow &window, const ReplayServices &services);
 
 } // namespace velmorant

@@ -1,4 +1,4 @@
-#include "ChartRunSupport.h"
+#include "WindowRunSupport.h"
 
 #include "app/FileListBox.h"
 #include "app/HandlerActivity.h"
@@ -115,7 +115,7 @@ QByteArray dayLogOf(const std::vector<StockSpec> &stocks)
     return log;
 }
 
-void ChartRunFixture::SetUp()
+void WindowRunFixture::SetUp()
 {
     ServerButtonFixture::SetUp();
     useClock = std::make_unique<ScopedDelayClock>(clock);
@@ -124,14 +124,14 @@ void ChartRunFixture::SetUp()
     installChartReplay(*form, chart(), services());
 }
 
-void ChartRunFixture::TearDown()
+void WindowRunFixture::TearDown()
 {
     notices.reset();
     ServerButtonFixture::TearDown();
     useClock.reset();
 }
 
-ReplayServices ChartRunFixture::services()
+ReplayServices WindowRunFixture::services()
 {
     ReplayServices result;
     result.access = access();
@@ -141,12 +141,12 @@ ReplayServices ChartRunFixture::services()
     return result;
 }
 
-ChartView &ChartRunFixture::chart()
+ChartView &WindowRunFixture::chart()
 {
     return form->chart();
 }
 
-void ChartRunFixture::serveAndList(const QString &name, const QByteArray &bytes)
+void WindowRunFixture::serveAndList(const QString &name, const QByteArray &bytes)
 {
     server.writeLog(name, bytes);
     ui.Button93->click();
@@ -155,7 +155,7 @@ void ChartRunFixture::serveAndList(const QString &name, const QByteArray &bytes)
     ui.FileListBox1->setCurrentItem(found.front());
 }
 
-void ChartRunFixture::runChart()
+void WindowRunFixture::runChart()
 {
     ui.Button3->click();
     // A click queued while a stopped run finished starts once that run has left.
@@ -165,7 +165,7 @@ void ChartRunFixture::runChart()
         QApplication::processEvents();
 }
 
-void ChartRunFixture::atStep(int stock, int candles, std::function<void()> action)
+void WindowRunFixture::atStep(int stock, int candles, std::function<void()> action)
 {
     auto *timer = new QTimer(form.get());
     timer->setInterval(0);

@@ -19,7 +19,7 @@ namespace velmorant {
 //                    [--size WxH] --out DIR FILE
 enum class ReplayTool { Export, Render };
 
-struct ExportOptions
+struct ReplayToolOptions
 {
     QTime from = DefaultTimeWindow().from;
     QTime to = DefaultTimeWindow().to;
@@ -36,10 +36,10 @@ struct ExportOptions
     QString outDir;        // velmorant-render: where the pictures go
 };
 
-struct ParsedExportArguments
+struct ParsedReplayToolArguments
 {
-    std::optional<ExportOptions> options; // set when the arguments are usable
-    QString error;                        // otherwise, what is wrong with them
+    std::optional<ReplayToolOptions> options; // set when the arguments are usable
+    QString error;                            // otherwise, what is wrong with them
 };
 
 // Parses the arguments after the program name. Options take their value from the
@@ -47,12 +47,6 @@ struct ParsedExportArguments
 // --server, --no-cache, --verbose and --list are flags. --list stands alone: no FILE, no
 // other option; --no-cache and --verbose go with --server.
 // Each tool takes the options of its own synopsis; velmorant-render wants --out.
-ParsedExportArguments ParseReplayToolArguments(const QStringList &arguments, ReplayTool tool);
-inline ParsedExportArguments ParseExportArguments(const QStringList &arguments)
-{
-    return ParseReplayToolArguments(arguments, ReplayTool::Export);
-}
-
-QString ExportUsage();
+ParsedReplayToolArguments ParseReplayToolArguments(const QStringList &arguments, ReplayTool tool);
 
 } // namespace velmorant

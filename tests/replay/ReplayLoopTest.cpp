@@ -1,8 +1,9 @@
-#include "replay/ReplayRunner.h"
+#include "replay/ReplayLoop.h"
 
 #include "TestLog.h"
 #include "replay/RecordingChart.h"
 #include "replay/ReplayError.h"
+#include "replay/StepChart.h"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -27,7 +28,7 @@ QString logLine(const QString &time, const QString &code, int price, const QStri
 class ScriptedControl final : public ReplayControl
 {
 public:
-    explicit ScriptedControl(const RecordingChart &chart) : m_chart(chart) {}
+    explicit ScriptedControl(const Chart &chart) : m_chart(chart) {}
 
     QString trace;
     bool stop = false;
@@ -80,7 +81,7 @@ public:
     }
 
 private:
-    const RecordingChart &m_chart;
+    const Chart &m_chart;
 };
 
 StockGrouping groupAll(const TestLog &log)
@@ -93,7 +94,7 @@ StockGrouping groupAll(const TestLog &log)
 
 ReplayOutcome replay(const TestLog &log, RecordingChart &chart, ScriptedControl &control)
 {
-    return RunReplay(LogLinesView::ofAnyLog(log), groupAll(log), chart, control, NumberFormat{});
+    return RunReplayLoop(LogLinesView::ofAnyLog(log), groupAll(log), chart, control, NumberFormat{});
 }
 
 // Stock 111111 with three lines, then 222222 with one.
@@ -104,7 +105,7 @@ TestLog threeAndOne()
          logLine(u"09:10:02"_s, u"111111"_s, 101), logLine(u"09:10:03"_s, u"111111"_s, 102)}};
 }
 
-TEST(ReplayRunner, EveryRowHasItsHeadAndEndAndEmptyRowsCollapse)
+TEST(ReplayLoop, EveryRowHasItsHeadAndEndAndEmptyRowsCollapse)
 {
     RecordingChart chart;
     ScriptedControl control(chart);
@@ -116,10 +117,10 @@ TEST(ReplayRunner, EveryRowHasItsHeadAndEndAndEmptyRowsCollapse)
     EXPECT_EQ(control.candlesBetweenStocks, (std::vector<qsizetype>{3, 1}));
 }
 
-TEST(ReplayRunner, CompleteRunLeavesAnEmptyChartWithAnEmptyVisibleTitle)
+TEST(ReplayLoop, CompleteRunLeavesAnEmptyChartWithAnEmptyVisibleTitle)
 {
     RecordingChart chart;
-    chart.addCandle(QTime(9, 0), 1, 1, 1, 1); // left over from an earlier run
+    chart.addCandle(1, 1, 1, 1, u"09:00:00"_s); // left over from an earlier run
     chart.addPoint(Series::Series30, 1, 5);
     chart.setTitleText(u"old"_s);
     chart.setEnabled(false);
@@ -132,7 +133,7 @@ TEST(ReplayRunner, CompleteRunLeavesAnEmptyChartWithAnEmptyVisibleTitle)
     EXPECT_TRUE(chart.enabled());
 }
 
-TEST(ReplayRunner, StopAskedDuringAStockEndsAtTheNextRowHead)
+TEST(ReplayLoop, StopAskedDuringAStockEndsAtTheNextRowHead)
 {
     RecordingChart chart;
     ScriptedControl control(chart);
@@ -147,7 +148,7 @@ TEST(ReplayRunner, StopAskedDuringAStockEndsAtTheNextRowHead)
     EXPECT_EQ(chart.titleText(), u"day.log"_s);
 }
 
-TEST(ReplayRunner, StopAskedAtTheFirstEmptyRowIsSeenByTheNextEmptyRow)
+TEST(ReplayLoop, StopAskedAtTheFirstEmptyRowIsSeenByTheNextEmptyRow)
 {
     RecordingChart chart;
     ScriptedControl control(chart);
@@ -162,7 +163,7 @@ TEST(ReplayRunner, StopAskedAtTheFirstEmptyRowIsSeenByTheNextEmptyRow)
     EXPECT_EQ(chart.pointCount(Series::Series13), 1);
 }
 
-TEST(ReplayRunner, StopAskedAtTheLastRowOfTheLastStockStillCompletes)
+TEST(ReplayLoop, StopAskedAtTheLastRowOfTheLastStockStillCompletes)
 {
     const TestLog log{{logLine(u"09:10:00"_s, u"111111"_s, 100),
                        logLine(u"09:10:01"_s, u"222222"_s, 200),
@@ -179,7 +180,7 @@ TEST(ReplayRunner, StopAskedAtTheLastRowOfTheLastStockStillCompletes)
                              "-"_s);
 }
 
-TEST(ReplayRunner, EmptyGridReplaysOneEmptyStock)
+TEST(ReplayLoop, EmptyGridReplaysOneEmptyStock)
 {
     const TestLog log{{logLine(u"08:10:00"_s, u"111111"_s, 100)}};
     RecordingChart chart;
@@ -189,7 +190,7 @@ TEST(ReplayRunner, EmptyGridReplaysOneEmptyStock)
     EXPECT_EQ(control.candlesBetweenStocks, (std::vector<qsizetype>{0}));
 }
 
-TEST(ReplayRunner, EmptyRowsCostNothingPerRow)
+TEST(ReplayLoop, EmptyRowsCostNothingPerRow)
 {
     // One long stock and many short ones: the work follows the lines, not
     // stocks times the longest stock.
@@ -200,9 +201,9 @@ TEST(ReplayRunner, EmptyRowsCostNothingPerRow)
     for (int i = 0; i < 999; ++i)
         grouping.stocks.push_back(StockLines{u"222222"_s, {1}});
     OrderStocks(grouping, {});
-    RecordingChart chart(RecordingChart::Retention::LastPointOnly);
+    StepChart chart;
     ScriptedControl control(chart);
-    EXPECT_EQ(RunReplay(LogLinesView::ofAnyLog(log), grouping, chart, control, NumberFormat{}),
+    EXPECT_EQ(RunReplayLoop(LogLinesView::ofAnyLog(log), grouping, chart, control, NumberFormat{}),
               ReplayOutcome::Completed);
     EXPECT_EQ(control.headPumps, 20000 + 999 * 2);
     EXPECT_EQ(control.stopChecks, 20000 + 999 * 3);
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, StockLimitTest,
                                            LimitCase{3, 1, ReplayOutcome::Stopped, 1},
                                            LimitCase{3, -1, ReplayOutcome::Stopped, 0}));
 
-TEST(ReplayRunner, LimitIsReadAgainForEveryStock)
+TEST(ReplayLoop, LimitIsReadAgainForEveryStock)
 {
     TestLog log;
     for (int s = 0; s < 4; ++s)
@@ -272,7 +273,7 @@ TEST(ReplayRunner, LimitIsReadAgainForEveryStock)
     EXPECT_EQ(control.candlesBetweenStocks.size(), 2u);
 }
 
-TEST(ReplayRunner, TitleIsTheFileNameAtEveryStockAndFollowsTheTitleRule)
+TEST(ReplayLoop, TitleIsTheFileNameAtEveryStockAndFollowsTheTitleRule)
 {
     const QString counted = u" a b 누적카운트"_s;
     const TestLog log{{logLine(u"09:10:00"_s, u"111111"_s, 100),
@@ -294,7 +295,7 @@ TEST(ReplayRunner, TitleIsTheFileNameAtEveryStockAndFollowsTheTitleRule)
                               u"next.log 종목번호:222222 w"_s}));
 }
 
-TEST(ReplayRunner, ErrorCarriesTheFileLineNumberAndKeepsTheStock)
+TEST(ReplayLoop, ErrorCarriesTheFileLineNumberAndKeepsTheStock)
 {
     const TestLog log{{u"header"_s, logLine(u"09:10:00"_s, u"111111"_s, 100),
                        logLine(u"09:10:01"_s, u"222222"_s, 200),
@@ -313,7 +314,7 @@ TEST(ReplayRunner, ErrorCarriesTheFileLineNumberAndKeepsTheStock)
     EXPECT_EQ(control.trace, u"S0?PA?PA?P"_s) << "no later line, no later stock";
 }
 
-TEST(ReplayRunner, PlottingBeforeAnyTimeFailsOnThatLine)
+TEST(ReplayLoop, PlottingBeforeAnyTimeFailsOnThatLine)
 {
     const TestLog log{
         {u"[09:10:00.000] 111111 현재가:100"_s, logLine(u"09:10:01"_s, u"111111"_s, 101)}};
@@ -328,7 +329,7 @@ TEST(ReplayRunner, PlottingBeforeAnyTimeFailsOnThatLine)
     EXPECT_EQ(chart.pointCount(Series::Series13), 0);
 }
 
-TEST(ReplayRunner, TimeTextsCarryIntoTheNextStockButNotIntoTheNextRun)
+TEST(ReplayLoop, TimeTextsCarryIntoTheNextStockButNotIntoTheNextRun)
 {
     const TestLog first{{logLine(u"09:10:00"_s, u"111111"_s, 100),
                          logLine(u"09:10:01"_s, u"111111"_s, 101),
@@ -353,7 +354,7 @@ TEST(ReplayRunner, TimeTextsCarryIntoTheNextStockButNotIntoTheNextRun)
     }
 }
 
-TEST(ReplayRunner, LineListedTwiceIsReplayedTwiceWithItsOwnNumber)
+TEST(ReplayLoop, LineListedTwiceIsReplayedTwiceWithItsOwnNumber)
 {
     const TestLog log{{u"header"_s, logLine(u"09:10:00"_s, u"111111"_s, 100),
                        u"[09:10:01.000] 111111 시간:091001 현재가:abc"_s}};
@@ -364,7 +365,7 @@ TEST(ReplayRunner, LineListedTwiceIsReplayedTwiceWithItsOwnNumber)
     RecordingChart chart;
     ScriptedControl control(chart);
     try {
-        RunReplay(LogLinesView::ofAnyLog(log), grouping, chart, control, NumberFormat{});
+        RunReplayLoop(LogLinesView::ofAnyLog(log), grouping, chart, control, NumberFormat{});
         FAIL() << "no error";
     } catch (const ReplayError &error) {
         EXPECT_EQ(error.lineNumber(), 3);
