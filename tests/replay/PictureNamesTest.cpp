@@ -27,7 +27,7 @@ class StockPictureNameTest : public ::testing::TestWithParam<CodeCase>
 TEST_P(StockPictureNameTest, KeepsTheCodeAsTheGroupingKeepsIt)
 {
     const TestLog log{{u"[09:10:00.000] "_s + GetParam().code + u" 시간:091000 현재가:100"_s}};
-    const StockGrouping grouping = GroupHeadless(LogLinesView(log), HeadlessSettings{});
+    const StockGrouping grouping = GroupHeadless(LogLinesView::ofAnyLog(log), HeadlessSettings{});
     ASSERT_EQ(grouping.stocks.size(), 1u);
     ASSERT_FALSE(grouping.stocks[0].title.isEmpty()) << "the grouping keeps the code";
     EXPECT_EQ(StockPictureName(7, grouping.stocks[0].title), GetParam().picture);

@@ -97,7 +97,7 @@ int readLocalDayLog(const QString &path, DayLogText &log)
     return notEnoughMemory(path, local.sizeBytes);
 }
 
-int fetchServerDayLog(const ExportOptions &options, DayLogText &log)
+int fetchServerDayLog(const ReplayToolOptions &options, DayLogText &log)
 {
     const QString &name = options.file;
     // A name that cannot be sent is the caller's mistake: refused before the
