@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/ChartMenu.h"
 #include "app/FileListBox.h"
 #include "app/HandlerActivity.h"
 #include "app/KeyRouting.h"
@@ -8,6 +9,8 @@
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "app/ViewerState.h"
+#include "app/WindowKeys.h"
 #include "chart/ChartView.h"
 #include "replay/Chart.h"
 #include "server/ServerError.h"
@@ -30,7 +33,9 @@ namespace velmorant {
 
 Tmain_Form::Tmain_Form(QWidget *parent)
     : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
-      m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers()))
+      m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers())),
+      m_viewerState(std::make_unique<ViewerState>()), m_windowKeys(new WindowKeys(*this)),
+      m_chartMenu(new ChartMenu(*Chart8))
 {
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);

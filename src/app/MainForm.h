@@ -15,8 +15,11 @@ class QKeyEvent;
 
 namespace velmorant {
 
+class ChartMenu;
 class KeyPressWatcher;
 class RunControls;
+class ViewerState;
+class WindowKeys;
 
 class Tmain_Form : public QWidget, private MainFormControls
 {
@@ -50,6 +53,10 @@ public:
     void setButton93ClickHandler(ClickHandler handler);
 
     RunControls &runControls() { return *m_runControls; }
+    // The viewer's own state file, the window's key table and the chart's right-click menu.
+    ViewerState &viewerState() { return *m_viewerState; }
+    WindowKeys &windowKeys() { return *m_windowKeys; }
+    ChartMenu &chartMenu() { return *m_chartMenu; }
 
     void FormCreate();
     void FormResize();
@@ -73,6 +80,9 @@ private:
     void runClickHandler(const ClickHandler &handler);
 
     std::unique_ptr<RunControls> m_runControls;
+    std::unique_ptr<ViewerState> m_viewerState;
+    WindowKeys *m_windowKeys = nullptr; // owned by the window
+    ChartMenu *m_chartMenu = nullptr;   // owned by the chart
     int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)
     bool m_chartRunQueued = false; // a click made while a stopped run was still finishing
     KeyPressWatcher *m_escapeWatcher = nullptr;

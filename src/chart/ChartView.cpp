@@ -57,6 +57,7 @@ struct ChartView::Impl
 
     QTimer tipTimer;
     QPoint leftPress;
+    QPoint rightPress;
     bool rightDragging = false;
     QPoint dragFrom;
     Band dragBand = Band::Price;
@@ -368,6 +369,7 @@ bool ChartView::eventFilter(QObject *watched, QEvent *event)
             d->rightDragging = band.has_value();
             d->dragBand = band.value_or(Band::Price);
             d->dragFrom = mouse->position().toPoint();
+            d->rightPress = d->dragFrom;
         }
         return true;
     }
@@ -375,8 +377,12 @@ bool ChartView::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
             return false;
-        if (mouse->button() == Qt::RightButton)
+        if (mouse->button() == Qt::RightButton) {
             d->rightDragging = false;
+            const QPoint moved = mouse->position().toPoint() - d->rightPress;
+            if (std::abs(moved.x()) < MinimumZoomPixels && std::abs(moved.y()) < MinimumZoomPixels)
+                emit contextMenuRequested(mouse->globalPosition().toPoint());
+        }
         return true;
     }
     case QEvent::MouseButtonDblClick:

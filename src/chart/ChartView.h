@@ -23,7 +23,8 @@ namespace velmorant {
 // that pumps the event loop after every line sees each step within a frame. Mouse: a
 // drag to the lower right zooms into its rectangle (to the upper left: back), a right
 // drag scrolls, the wheel scrolls along the steps (inverted), a double click or the
-// Home key returns to the automatic view; scrolling stays inside the data.
+// Home key returns to the automatic view; scrolling stays inside the data. A right click
+// without a drag asks for the chart's menu.
 class ChartView final : public QWidget, public Chart
 {
     Q_OBJECT
@@ -81,6 +82,10 @@ public:
     QCPAbstractPlottable *plottable(Series series) const;
     // Drawings done so far (by the pacing or replotNow).
     qint64 replotCount() const;
+
+signals:
+    // A right click that did not drag: the place for a menu, in screen coordinates.
+    void contextMenuRequested(QPoint globalPos);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -15,7 +15,8 @@ using TestApplication = QCoreApplication;
 namespace {
 
 // Every test has a cache folder of its own ($XDG_CACHE_HOME, inherited by the programs it
-// starts): no test finds day logs another one left, and none touches the user's cache.
+// starts): no test finds day logs another one left, and none touches the user's cache. The
+// viewer's state file lies there too, so no test reads the panels or pace another one left.
 class CacheFolderPerTest : public ::testing::EmptyTestEventListener
 {
 public:
@@ -25,10 +26,13 @@ public:
         if (!m_folder->isValid())
             std::abort();
         qputenv("XDG_CACHE_HOME", m_folder->path().toUtf8());
+        qputenv("VELMORANT_VIEWER_STATE",
+                (m_folder->path() + QStringLiteral("/state.ini")).toUtf8());
     }
     void OnTestEnd(const ::testing::TestInfo &) override
     {
         qunsetenv("XDG_CACHE_HOME");
+        qunsetenv("VELMORANT_VIEWER_STATE");
         m_folder.reset();
     }
 
