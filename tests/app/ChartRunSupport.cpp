@@ -9,11 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -57,32 +54,6 @@ bool NoticeRecorder::eventFilter(QObject *watched, QEvent *event)
             shown.back().toMs = delayClock().nowMs();
     }
     return false;
-}
-
-StderrCapture::StderrCapture()
-{
-    std::fflush(stderr);
-    m_saved = ::dup(STDERR_FILENO);
-    std::FILE *file =
-        std::freopen(m_dir.filePath(u"stderr"_s).toLocal8Bit().constData(), "w", stderr);
-    if (!file)
-        throw std::runtime_error("cannot capture standard error");
-}
-
-StderrCapture::~StderrCapture()
-{
-    std::fflush(stderr);
-    ::dup2(m_saved, STDERR_FILENO);
-    ::close(m_saved);
-}
-
-QString StderrCapture::text() const
-{
-    std::fflush(stderr);
-    QFile file(m_dir.filePath(u"stderr"_s));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(file.readAll());
 }
 
 QByteArray dayLogOf(const std::vector<StockSpec> &stocks)

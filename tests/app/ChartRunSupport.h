@@ -1,9 +1,10 @@
 // Pieces of the chart-run tests: a day log of chosen stocks served by the real FTP server,
-// the chart button wired to it, a keyboard that records the chord, and recorders of the
-// notices and of standard error.
+// the chart button wired to it, a keyboard that records the chord, and a recorder of the
+// notices.
 #pragma once
 
 #include "ServerButtonSupport.h"
+#include "StderrCapture.h"
 #include "app/ChartButton.h"
 #include "platform/Clock.h"
 #include "platform/SyntheticKeys.h"
@@ -55,19 +56,6 @@ protected:
 
 private:
     QWidget &m_panel;
-};
-
-// Standard error of this process while it lives, kept in a file.
-class StderrCapture
-{
-public:
-    StderrCapture();
-    ~StderrCapture();
-    QString text() const;
-
-private:
-    QTemporaryDir m_dir;
-    int m_saved = -1;
 };
 
 // One stock of a generated day log: its code and how many plotted lines it has.

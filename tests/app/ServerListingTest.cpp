@@ -4,6 +4,7 @@
 
 #include "ScopedEnv.h"
 #include "ServerButtonSupport.h"
+#include "StderrCapture.h"
 #include "app/FileListBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
@@ -280,6 +281,67 @@ TEST_F(ServerButton, ClosesTheConnectionBeforeTheErrorIsShown)
     ASSERT_FALSE(commandsWhenShown.isEmpty());
     EXPECT_EQ(commandsWhenShown.last(), u"QUIT"_s);
 }
+
+// ---- A server that answers 421 and closes: a refusal, which nothing may call a timeout
+
+struct RefusalCase
+{
+    const char *label;
+    FtpTestServer::Options server;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class ServerListingRefusal : public ServerButton, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(ServerListingRefusal, ShowsTheServersReplyAndNoTimeout)
+{
+    const FtpTestServer refusing(GetParam().server);
+    settingsFile.write(settingsValuesFor(refusing));
+    StderrCapture stderrText;
+
+    BoxWatcher box;
+    ui.Button93->click();
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_TRUE(box.critical());
+    const QString address = u"127.0.0.1:"_s + QString::number(refusing.port());
+    for (const QString &fragment : {address, u"거절"_s, u"421 Too many connections."_s})
+        EXPECT_TRUE(box.text().contains(fragment)) << box.text().toStdString();
+    // libcurl calls a 421 a timeout: neither the box nor its detail on standard error may.
+    const QString written = stderrText.text();
+    for (const QString &timeout : {u"응답하지 않습니다"_s, u"timeout"_s, u"timed out"_s}) {
+        EXPECT_FALSE(box.text().contains(timeout, Qt::CaseInsensitive)) << box.text().toStdString();
+        EXPECT_FALSE(written.contains(timeout, Qt::CaseInsensitive)) << written.toStdString();
+    }
+    EXPECT_EQ(FTP_Tag(), 0);
+}
+
+FtpTestServer::Options busyServer()
+{
+    FtpTestServer::Options options;
+    options.mode = FtpTestServer::Mode::Busy;
+    return options;
+}
+
+FtpTestServer::Options cwdRefusingServer()
+{
+    FtpTestServer::Options options;
+    options.refuseCwd = true;
+    return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerListingRefusal,
+                         ::testing::Values(RefusalCase{"at_the_greeting", busyServer()},
+                                           RefusalCase{"on_cwd", cwdRefusingServer()}),
+                         [](const ::testing::TestParamInfo<RefusalCase> &info) {
+                             return info.param.label;
+                         });
 
 // ---- The window while the server keeps it waiting
 

@@ -29,7 +29,7 @@ struct FailureCase
     std::function<void(ServerSettings &)> adjust;
     QString fetchName; // empty: list the folder
     QStringList expected;
-    QStringList unexpected = {};
+    QStringList unexpected = {}; // in neither the message nor the detail, in any letter case
 };
 
 void PrintTo(const FailureCase &c, std::ostream *out)
@@ -131,8 +131,11 @@ TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
         EXPECT_TRUE(message.contains(settings.address()));
         for (const QString &fragment : c.expected)
             EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
-        for (const QString &fragment : c.unexpected)
-            EXPECT_FALSE(message.contains(fragment)) << fragment.toStdString();
+        for (const QString &fragment : c.unexpected) {
+            EXPECT_FALSE(message.contains(fragment, Qt::CaseInsensitive)) << fragment.toStdString();
+            EXPECT_FALSE(error.detail().contains(fragment, Qt::CaseInsensitive))
+                << fragment.toStdString() << " in the detail " << error.detail().toStdString();
+        }
         EXPECT_FALSE(hasLatinLetters(ownWords(message, settings, c.fetchName)));
         for (const QString &password : {settings.password, server.options().password}) {
             EXPECT_FALSE(message.contains(password, Qt::CaseInsensitive));
@@ -193,19 +196,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     u"big.log"_s,
                     {u"응답하지 않습니다"_s, u"받은 데이터가 없어"_s}},
-        // 421: the server refuses and closes; it did answer, so this is no timeout.
+        // 421: the server refuses and closes; it did answer, so neither the message nor
+        // libcurl's detail may call it a timeout.
         FailureCase{"too_many_connections_at_the_greeting",
                     busyServer(),
                     {},
                     {},
                     {u"거절"_s, u"421 Too many connections."_s},
-                    {u"응답하지 않습니다"_s}},
+                    {u"응답하지 않습니다"_s, u"timeout"_s, u"timed out"_s}},
         FailureCase{"too_many_connections_on_cwd",
                     cwdRefusingServer(),
                     {},
                     {},
                     {u"거절"_s, u"421 Too many connections."_s},
-                    {u"응답하지 않습니다"_s}},
+                    {u"응답하지 않습니다"_s, u"timeout"_s, u"timed out"_s}},
         FailureCase{"dropped_transfer",
                     droppingServer(),
                     {},
