@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
+#include <ftw.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -26,6 +27,18 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+int removeEntry(const char *path, const struct stat *, int, FTW *)
+{
+    return ::remove(path);
+}
+
+// QTemporaryDir removes a tree by names as text, which cannot hold the bytes of a name that is
+// not UTF-8 (the CP949 names some tests serve): this goes by the bytes.
+void removeTree(const QString &path)
+{
+    ::nftw(QFile::encodeName(path).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 } // namespace
 
 FtpTestServer::FtpTestServer() : FtpTestServer(Options{}) {}
@@ -41,6 +54,7 @@ FtpTestServer::FtpTestServer(Options options)
 FtpTestServer::~FtpTestServer()
 {
     stop();
+    removeTree(m_dir->path());
 }
 
 quint16 FtpTestServer::unusedPort()
