@@ -28,7 +28,7 @@ public:
         QString user = QStringLiteral("viewer");
         QString password = QStringLiteral("Pw-9q!x7Zr");
         qint64 stallAfterBytes = -1;       // >= 0: every data transfer stops after this many bytes
-        bool leakyAuth = false;            // a refused login echoes the password in its reply
+        bool leakyAuth = false;            // a refused login echoes the password lowered
         bool leakyAuthUpperCase = false;   // ... echoes it in upper case
         qint64 throttleBytesPerSecond = 0; // > 0: data transfers send no faster than this
         int dripIntervalMs = 0;     // > 0: data transfers send 4096 bytes, pause this long, ...
