@@ -72,7 +72,8 @@ public:
     void pause();
     void resume();
 
-    // A port on 127.0.0.1 that nothing listens on (just released by the kernel).
+    // A port on 127.0.0.1 that refuses connections: bound for the life of the process by a
+    // socket that never listens, so that no other server can take it meanwhile.
     static quint16 unusedPort();
 
     // The Python interpreter that has pyftpdlib (Debian's system Python).
