@@ -1,3 +1,6 @@
+# Every test ends within this many seconds or fails, so that a hang names itself at once.
+set(VELMORANT_TEST_TIMEOUT 30 CACHE STRING "Seconds each test may take before CTest stops it")
+
 # velmorant_add_gtest(NAME SOURCES ... LIBS ... [GUI])
 # A GoogleTest executable whose main() makes a Qt application object
 # (QApplication with GUI, QCoreApplication otherwise) on the offscreen platform.
@@ -11,6 +14,6 @@ function(velmorant_add_gtest name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock velmorant_options)
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${VELMORANT_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,5 +1,6 @@
 #include "ChartRunSupport.h"
 
+#include "RunDeadline.h"
 #include "app/FileListBox.h"
 #include "app/HandlerActivity.h"
 #include "app/MainForm.h"
@@ -128,6 +129,9 @@ void ChartRunFixture::serveAndList(const QString &name, const QByteArray &bytes)
 
 void ChartRunFixture::runChart()
 {
+    // Two thirds of the test's timeout: the run's own message comes before CTest's.
+    const RunDeadline deadline(std::chrono::seconds(VELMORANT_TEST_TIMEOUT_SECONDS * 2 / 3),
+                               "the chart run");
     ui.Button3->click();
     // A click queued while a stopped run finished starts once that run has left.
     for (int pass = 0; pass < 5; ++pass)

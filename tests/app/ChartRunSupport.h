@@ -77,7 +77,9 @@ protected:
 
     // Puts the log on the server, lists the folder and selects it.
     void serveAndList(const QString &name, const QByteArray &bytes);
-    // Clicks Button3 and returns once the run (and any run it queued) has ended.
+    // Clicks Button3 and returns once the run (and any run it queued) has ended; a run that
+    // has not ended within two thirds of the test's timeout ends the test program, naming
+    // the test.
     void runChart();
     // Runs action once, at a pump where the chart holds `candles` candles of the
     // `stock`-th stock (0-based, counted by the chart's clearings).

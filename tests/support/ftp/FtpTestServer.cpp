@@ -9,6 +9,7 @@
 #include <ftw.h>
 #include <netinet/in.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -163,6 +164,9 @@ void FtpTestServer::start()
             arguments << u"--throttle"_s << QString::number(m_options.throttleBytesPerSecond);
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test program that ends without its destructors (at a deadline, in a crash) takes its
+    // server with it.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start(python(), arguments);
     if (!m_process.waitForStarted(StartTimeoutMs))
         throw std::runtime_error("cannot start " + python().toStdString());
