@@ -348,15 +348,21 @@ INSTANTIATE_TEST_SUITE_P(Servers, ServerListingRefusal,
 class SlowServer : public ServerButton
 {
 protected:
-    // The server stops answering now and answers again after ms: the next operation waits.
-    void freezeFor(int ms)
+    // The server stops answering now, and answers again at the first pump at which `seen`
+    // holds: the next operation waits for the test, however fast or slow the machine.
+    void freezeUntil(std::function<bool()> seen)
     {
         server.pause();
         frozen = true;
-        after(ms, [this] {
+        auto *watch = new QTimer(form.get());
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, seen = std::move(seen)] {
+            if (!seen())
+                return;
             server.resume();
             frozen = false;
+            watch->deleteLater();
         });
+        watch->start(5);
     }
 
     void TearDown() override
@@ -400,14 +406,16 @@ TEST_F(SlowServer, TheWindowRepaintsAndItsTimersRunWhileTheListingWaits)
         ticker.stop();
         listingReturned = true;
     });
+    BoxWatcher box; // a listing that gave up would show its error
 
-    freezeFor(400);
+    // Only a window that pumps while it waits sees the ticks and the paint that end the freeze.
+    freezeUntil([&] { return ticksDuringListing >= 5 && paintsDuringListing >= 1; });
     ui.Button93->click();
 
+    EXPECT_FALSE(box.seen()) << box.text().toStdString();
     EXPECT_TRUE(listingReturned);
     EXPECT_EQ(ui.FileListBox1->names(), QStringList{u"a.log"_s});
-    EXPECT_GE(ticksDuringListing, 5);
-    EXPECT_GE(paintsDuringListing, 1);
+    EXPECT_FALSE(frozen) << "the listing returned while the server was still frozen";
 }
 
 TEST_F(SlowServer, SaysWhichServerItConnectsToWhileTheConnectionWaits)
@@ -415,14 +423,15 @@ TEST_F(SlowServer, SaysWhichServerItConnectsToWhileTheConnectionWaits)
     serve({u"a.log"_s});
     bool shownWhileWaiting = false;
     QString textWhileWaiting;
-    after(150, [&] {
+
+    freezeUntil([&] {
         shownWhileWaiting = ui.Panel47->isVisible();
         textWhileWaiting = ui.Panel47->text();
+        return true;
     });
-
-    freezeFor(400);
     ui.Button93->click();
 
+    EXPECT_FALSE(frozen) << "the connection never waited";
     EXPECT_TRUE(shownWhileWaiting);
     EXPECT_EQ(textWhileWaiting, u"서버 접속 중 127.0.0.1:"_s + QString::number(server.port()));
     EXPECT_FALSE(ui.Panel47->isVisible());
@@ -443,11 +452,14 @@ TEST_F(SlowServer, ACloseDuringTheListingEndsTheProgramOnlyAfterTheListingReturn
         namesWhenListed = ui.FileListBox1->names();
     });
     bool closeAccepted = true;
-    after(100, [&] { closeAccepted = form->close(); });
 
-    freezeFor(400);
+    freezeUntil([&] {
+        closeAccepted = form->close();
+        return true;
+    });
     ui.Button93->click();
 
+    EXPECT_FALSE(frozen) << "the listing never waited";
     EXPECT_FALSE(closeAccepted) << "the close arrived during the listing";
     EXPECT_EQ(namesWhenListed, (QStringList{u"a.log"_s, u"b.log"_s})) << "the listing finished";
     EXPECT_TRUE(visibleWhenListed);

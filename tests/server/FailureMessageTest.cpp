@@ -30,6 +30,7 @@ struct FailureCase
     QString fetchName; // empty: list the folder
     QStringList expected;
     QStringList unexpected = {}; // in neither the message nor the detail, in any letter case
+    FtpTimeouts timeouts = shortTimeouts();
 };
 
 void PrintTo(const FailureCase &c, std::ostream *out)
@@ -113,17 +114,25 @@ TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
     if (c.adjust)
         c.adjust(settings);
 
-    VirtualClock clock; // the stall watch's; each pump moves it on
+    // The stall watch's clock moves on with each pump once the transfer has brought bytes: a
+    // transfer that stops then is found stalled at once, while a busy machine, however slow to
+    // answer, never passes for a silent server.
+    VirtualClock clock;
+    qint64 received = 0;
     FtpCallbacks callbacks;
-    callbacks.pump = [&] { clock.advance(100); };
+    callbacks.progress = [&](qint64 bytes, qint64) { received = bytes; };
+    callbacks.pump = [&] {
+        if (received > 0)
+            clock.advance(1000);
+    };
     callbacks.clock = &clock;
     QElapsedTimer elapsed;
     elapsed.start();
     try {
         if (c.fetchName.isEmpty())
-            listLogNames(settings, callbacks, shortTimeouts());
+            listLogNames(settings, callbacks, c.timeouts);
         else
-            fetchLogBytes(settings, c.fetchName, callbacks, shortTimeouts());
+            fetchLogBytes(settings, c.fetchName, callbacks, c.timeouts);
         ADD_FAILURE() << "no error";
     } catch (const ServerError &error) {
         const QString message = error.message();
@@ -190,7 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ServerSettings &s) { s.port = FtpTestServer::unusedPort(); },
                     {},
                     {u"연결할 수 없습니다"_s}},
-        FailureCase{"silent_server", silentServer(), {}, {}, {u"응답하지 않습니다"_s, u"로그인"_s}},
+        // Nothing ever answers: any connect limit gives the same failure, a short one soon.
+        FailureCase{"silent_server",
+                    silentServer(),
+                    {},
+                    {},
+                    {u"응답하지 않습니다"_s, u"0.2초 안에 접속과 로그인을"_s},
+                    {},
+                    FtpTimeouts{200ms, 1500ms}},
         FailureCase{"stalled_transfer",
                     stallingServer(),
                     {},
