@@ -3,9 +3,8 @@
 // that names the test, instead of waiting for the test's timeout or forever.
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -21,10 +20,8 @@ public:
     RunDeadline &operator=(const RunDeadline &) = delete;
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_ended = false;
-    std::thread m_watch; // last: started once the members above exist
+    std::atomic<bool> m_ended{false};
+    std::thread m_watch; // last: started once the flag exists
 };
 
 } // namespace velmorant::testing
