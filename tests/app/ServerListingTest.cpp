@@ -322,26 +322,11 @@ TEST_P(ServerListingRefusal, ShowsTheServersReplyAndNoTimeout)
     EXPECT_EQ(FTP_Tag(), 0);
 }
 
-FtpTestServer::Options busyServer()
-{
-    FtpTestServer::Options options;
-    options.mode = FtpTestServer::Mode::Busy;
-    return options;
-}
-
-FtpTestServer::Options cwdRefusingServer()
-{
-    FtpTestServer::Options options;
-    options.refuseCwd = true;
-    return options;
-}
-
-INSTANTIATE_TEST_SUITE_P(Servers, ServerListingRefusal,
-                         ::testing::Values(RefusalCase{"at_the_greeting", busyServer()},
-                                           RefusalCase{"on_cwd", cwdRefusingServer()}),
-                         [](const ::testing::TestParamInfo<RefusalCase> &info) {
-                             return info.param.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ServerListingRefusal,
+    ::testing::Values(RefusalCase{"at_the_greeting", {.mode = FtpTestServer::Mode::Busy}},
+                      RefusalCase{"on_cwd", {.refuseCwd = true}}),
+    [](const ::testing::TestParamInfo<RefusalCase> &info) { return info.param.label; });
 
 // ---- The window while the server keeps it waiting
 

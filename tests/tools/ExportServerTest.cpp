@@ -262,30 +262,6 @@ void PrintTo(const FailureCase &c, std::ostream *os)
     *os << c.label;
 }
 
-// A refused login echoes the password in the server's reply.
-FtpTestServer::Options leakyServer()
-{
-    FtpTestServer::Options options;
-    options.leakyAuth = true;
-    return options;
-}
-
-// Every connection is greeted with "421 Too many connections." and closed.
-FtpTestServer::Options busyServer()
-{
-    FtpTestServer::Options options;
-    options.mode = FtpTestServer::Mode::Busy;
-    return options;
-}
-
-// CWD is answered with a 421 and the connection closed.
-FtpTestServer::Options cwdRefusingServer()
-{
-    FtpTestServer::Options options;
-    options.refuseCwd = true;
-    return options;
-}
-
 class ServerFailureTest : public ServerExportTest, public ::testing::WithParamInterface<FailureCase>
 {
 protected:
@@ -332,12 +308,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {u"--server"_s, u"20991231.log"_s},
                                   {u"\"20991231.log\""_s, u"받을 수 없습니다"_s, u"550"_s}},
                       FailureCase{"WrongPasswordEchoedByTheServer_Server",
-                                  leakyServer(),
+                                  {.leakyAuth = true},
                                   [](SettingsValues &v) { v.password = WrongPassword; },
                                   {u"--server"_s, u"a.log"_s},
                                   {u"로그인할 수 없습니다"_s, u"******"_s}},
                       FailureCase{"WrongPasswordEchoedByTheServer_List",
-                                  leakyServer(),
+                                  {.leakyAuth = true},
                                   [](SettingsValues &v) { v.password = WrongPassword; },
                                   {u"--list"_s},
                                   {u"로그인할 수 없습니다"_s, u"******"_s}},
@@ -355,13 +331,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   {u"연결할 수 없습니다"_s}},
                       // The server answered and said no: no line may call that a timeout.
                       FailureCase{"RefusedAtTheGreeting_List",
-                                  busyServer(),
+                                  {.mode = FtpTestServer::Mode::Busy},
                                   {},
                                   {u"--list"_s},
                                   {u"거절"_s, u"421 Too many connections."_s},
                                   {u"timeout"_s, u"timed out"_s, u"응답하지 않습니다"_s}},
                       FailureCase{"RefusedOnCwd_Server",
-                                  cwdRefusingServer(),
+                                  {.refuseCwd = true},
                                   {},
                                   {u"--server"_s, u"a.log"_s},
                                   {u"거절"_s, u"421 Too many connections."_s},
