@@ -114,16 +114,18 @@ TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
     if (c.adjust)
         c.adjust(settings);
 
-    // The stall watch's clock moves on with each pump once the transfer has brought bytes: a
-    // transfer that stops then is found stalled at once, while a busy machine, however slow to
-    // answer, never passes for a silent server.
+    // The stall watch's clock moves on only at a pump that finds the transfer begun and no
+    // byte come since the pump before: a transfer that stops is found stalled at once, while
+    // a busy machine, however slow to answer, never passes for a silent server.
     VirtualClock clock;
     qint64 received = 0;
+    qint64 receivedAtLastPump = 0;
     FtpCallbacks callbacks;
     callbacks.progress = [&](qint64 bytes, qint64) { received = bytes; };
     callbacks.pump = [&] {
-        if (received > 0)
-            clock.advance(1000);
+        if (received > 0 && received == receivedAtLastPump)
+            clock.advance(500);
+        receivedAtLastPump = received;
     };
     callbacks.clock = &clock;
     QElapsedTimer elapsed;
