@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs the whole test suite.
-# Usage: scripts/test.sh [preset]   (default preset: dev; asan also works)
+# Usage: scripts/test.sh [preset]   (default preset: dev; asan and tsan also work)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"

@@ -17,10 +17,17 @@ ReplayServices systemReplayServices()
     ReplayServices services;
     services.keyboard = keyboard.get();
     services.picturesFolder = defaultPicturesFolder();
+    services.format = systemNumberFormat();
+    return services;
+}
+
+NumberFormat systemNumberFormat()
+{
+    NumberFormat format;
     const QString decimalPoint = QLocale::system().decimalPoint();
     if (decimalPoint.size() == 1)
-        services.format.decimalSeparator = decimalPoint.front();
-    return services;
+        format.decimalSeparator = decimalPoint.front();
+    return format;
 }
 
 void installChartReplay(Tmain_Form &form, Chart &chart, ReplayServices services)

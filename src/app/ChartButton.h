@@ -13,6 +13,9 @@ class Tmain_Form;
 // system locale's number format.
 ReplayServices systemReplayServices();
 
+// The number format of the system locale: its decimal separator, where it is one character.
+NumberFormat systemNumberFormat();
+
 // Makes a chart run on `chart` the click handler of Button3.
 void installChartReplay(Tmain_Form &form, Chart &chart, ReplayServices services);
 

@@ -18,6 +18,13 @@ QString seconds(std::chrono::milliseconds duration)
     return QString::number(value, 'g', 3);
 }
 
+// A 421: the server answered, refused and closed the connection. libcurl reports it as a
+// timeout.
+bool refusedByTheServer(const FtpFailure &failure)
+{
+    return !failure.stalled && failure.lastReplyCode == ServiceNotAvailable;
+}
+
 QString withReply(const QString &message, const FtpFailure &failure)
 {
     if (failure.errorReply.isEmpty())
@@ -107,8 +114,7 @@ QString shortFetchMessage(const QString &address, const QString &name, qint64 re
 QString ftpFailureMessage(const FtpFailure &f)
 {
     const QString server = f.address;
-    // libcurl reports a 421 as a timeout; the server did answer, and said no.
-    if (!f.stalled && f.lastReplyCode == ServiceNotAvailable) {
+    if (refusedByTheServer(f)) {
         return withReply(u"로그 서버 %1 이(가) 요청을 거절하고 연결을 끊었습니다."_s.arg(server),
                          f);
     }
@@ -169,6 +175,10 @@ QString ftpFailureMessage(const FtpFailure &f)
 
 ServerError ftpFailureError(const FtpFailure &failure)
 {
+    // libcurl's account of a refusal would claim a timeout; the message quotes the server's
+    // own reply instead.
+    if (refusedByTheServer(failure))
+        return ServerError(ftpFailureMessage(failure));
     return ServerError(ftpFailureMessage(failure), failure.detail);
 }
 

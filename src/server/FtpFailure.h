@@ -34,7 +34,8 @@ struct FtpFailure
 // is quoted where it says why, libcurl's English text never.
 QString ftpFailureMessage(const FtpFailure &failure);
 
-// The error to throw: that message, with libcurl's text as its detail.
+// The error to throw: that message, with libcurl's text as its detail (none for a server's
+// refusal, which libcurl would call a timeout).
 ServerError ftpFailureError(const FtpFailure &failure);
 
 // A day log whose announced size is over the fetch limit (in MiB), refused before its transfer.

@@ -5,6 +5,7 @@
 #include "ServerButtonSupport.h"
 #include "app/FileListBox.h"
 #include "app/NoticePanel.h"
+#include "platform/Clock.h"
 #include "server/ServerError.h"
 #include "server/ServerSettings.h"
 
@@ -243,11 +244,12 @@ protected:
 
 TEST_F(DayLogFetchProgress, ShowsTheBytesReceivedOfTheWholeWhileTheLogArrives)
 {
-    // The server sends two megabytes at once, pauses for about two seconds, then sends the rest.
+    // The server sends 4096 bytes, pauses 20 ms, and so on: the transfer lasts at least a third
+    // of a second, several progress intervals, however fast the machine.
     FtpTestServer::Options options;
-    options.throttleBytesPerSecond = 1024 * 1024;
+    options.dripIntervalMs = 20;
     FtpTestServer server(options);
-    const QByteArray bytes(3 * 1024 * 1024, 'x');
+    const QByteArray bytes(64 * 1024, 'x');
     server.writeLog(u"20240501.log"_s, bytes);
     settingsFile.write(settingsValuesFor(server));
     ui.FileListBox1->clear();
@@ -276,11 +278,11 @@ TEST_F(DayLogFetchProgress, ShowsTheBytesReceivedOfTheWholeWhileTheLogArrives)
         ASSERT_TRUE(match.hasMatch()) << text.toStdString();
         if (match.captured(2).isEmpty())
             continue; // before the size was known
-        EXPECT_EQ(match.captured(2) + u' ' + match.captured(3), u"3.0 MB"_s) << seen.toStdString();
+        EXPECT_EQ(match.captured(2) + u' ' + match.captured(3), u"64.0 KB"_s) << seen.toStdString();
         const double received = match.captured(1).toDouble();
         EXPECT_GE(received, lastReceived) << seen.toStdString();
         lastReceived = received;
-        if (received > 0 && received < 3.0)
+        if (received > 0 && received < 64.0)
             ++partial;
     }
     EXPECT_GE(partial, 1) << "a part of the log on its way: " << seen.toStdString();
@@ -299,15 +301,25 @@ TEST_F(DayLogFetchProgress, IsHiddenAndEmptiedWhenTheTransferFails)
     ui.FileListBox1->clear();
     ui.FileListBox1->addItem(u"20240501.log"_s);
     ui.FileListBox1->setCurrentRow(0);
+    const QString stalledText = u"데이타 수신 중 1.0 / 3.0 MB"_s;
 
+    // The window's clock, which the client's stall watch reads, moves on only once the panel
+    // shows the megabyte the server sends before it goes silent.
+    VirtualClock clock;
+    const ScopedDelayClock useClock(clock);
     DayLogDownload download(*ui.Panel47, loadServerSettings(settingsFile.path()),
                             FtpTimeouts{2000ms, 800ms});
     download.connect();
     PanelSampler sampler(*ui.Panel47);
+    QTimer silence;
+    QObject::connect(&silence, &QTimer::timeout, &silence, [&] {
+        if (ui.Panel47->text() == stalledText)
+            clock.advance(1000);
+    });
+    silence.start(5);
     EXPECT_THROW(download.fetchSelected(form->runSettings().selectedName), ServerError);
 
-    EXPECT_TRUE(sampler.texts.contains(u"데이타 수신 중 1.0 / 3.0 MB"_s))
-        << sampler.texts.join(u" | "_s).toStdString();
+    EXPECT_TRUE(sampler.texts.contains(stalledText)) << sampler.texts.join(u" | "_s).toStdString();
     EXPECT_FALSE(ui.Panel47->isVisible());
     EXPECT_TRUE(ui.Panel47->text().isEmpty());
 }

@@ -87,17 +87,26 @@ TEST_P(HeldInput, IsHandledOnlyAfterTheOperationReturns)
     c.prepare(*form);
     ASSERT_FALSE(c.handled(*form));
 
+    // The input is made at the first pump of the wait; the server answers again only once
+    // the window has pumped ten times more, still waiting, with the input at its door.
     bool made = false;
     int pumpsAfterInput = 0;
     int handledDuringOperation = 0;
     bool handledWhenReturned = true;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
-        if (!made)
+        if (!made) {
+            c.make(injector, *form);
+            made = true;
             return;
+        }
         ++pumpsAfterInput;
         if (c.handled(*form))
             ++handledDuringOperation;
+        if (frozen && pumpsAfterInput >= 10) {
+            server.resume();
+            frozen = false;
+        }
     });
     form->setButton93ClickHandler([&] {
         ticker.start(20);
@@ -105,22 +114,14 @@ TEST_P(HeldInput, IsHandledOnlyAfterTheOperationReturns)
         ticker.stop();
         handledWhenReturned = c.handled(*form);
     });
-    // The server answers only after 600 ms; the input is made 100 ms into the wait.
     server.pause();
     frozen = true;
-    after(600, [this] {
-        server.resume();
-        frozen = false;
-    });
-    after(100, [&] {
-        c.make(injector, *form);
-        made = true;
-    });
 
     ui.Button93->click();
 
     ASSERT_TRUE(made);
-    EXPECT_GE(pumpsAfterInput, 10) << "the window kept pumping after the input was made";
+    EXPECT_FALSE(frozen) << "the operation returned before the window had pumped on after the "
+                            "input";
     EXPECT_EQ(handledDuringOperation, 0);
     EXPECT_FALSE(handledWhenReturned);
     if (c.operation == Operation::Fetch) {

@@ -95,9 +95,4 @@ BoxWatcher::~BoxWatcher()
         m_timer->deleteLater();
 }
 
-void after(int ms, std::function<void()> action)
-{
-    QTimer::singleShot(ms, QApplication::instance(), std::move(action));
-}
-
 } // namespace velmorant::testing

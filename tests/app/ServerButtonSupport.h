@@ -78,8 +78,4 @@ private:
     QPointer<QObject> m_timer;
 };
 
-// Runs action once the event loop has run for at least ms milliseconds (a timer, so it also
-// fires inside a restricted pump).
-void after(int ms, std::function<void()> action);
-
 } // namespace velmorant::testing

@@ -4,6 +4,7 @@
 
 #include "ScopedEnv.h"
 #include "ServerButtonSupport.h"
+#include "StderrCapture.h"
 #include "app/FileListBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
@@ -281,20 +282,72 @@ TEST_F(ServerButton, ClosesTheConnectionBeforeTheErrorIsShown)
     EXPECT_EQ(commandsWhenShown.last(), u"QUIT"_s);
 }
 
+// ---- A server that answers 421 and closes: a refusal, which nothing may call a timeout
+
+struct RefusalCase
+{
+    const char *label;
+    FtpTestServer::Options server;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class ServerListingRefusal : public ServerButton, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(ServerListingRefusal, ShowsTheServersReplyAndNoTimeout)
+{
+    const FtpTestServer refusing(GetParam().server);
+    settingsFile.write(settingsValuesFor(refusing));
+    StderrCapture stderrText;
+
+    BoxWatcher box;
+    ui.Button93->click();
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_TRUE(box.critical());
+    const QString address = u"127.0.0.1:"_s + QString::number(refusing.port());
+    for (const QString &fragment : {address, u"거절"_s, u"421 Too many connections."_s})
+        EXPECT_TRUE(box.text().contains(fragment)) << box.text().toStdString();
+    // libcurl calls a 421 a timeout: neither the box nor its detail on standard error may.
+    const QString written = stderrText.text();
+    for (const QString &timeout : {u"응답하지 않습니다"_s, u"timeout"_s, u"timed out"_s}) {
+        EXPECT_FALSE(box.text().contains(timeout, Qt::CaseInsensitive)) << box.text().toStdString();
+        EXPECT_FALSE(written.contains(timeout, Qt::CaseInsensitive)) << written.toStdString();
+    }
+    EXPECT_EQ(FTP_Tag(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ServerListingRefusal,
+    ::testing::Values(RefusalCase{"at_the_greeting", {.mode = FtpTestServer::Mode::Busy}},
+                      RefusalCase{"on_cwd", {.refuseCwd = true}}),
+    [](const ::testing::TestParamInfo<RefusalCase> &info) { return info.param.label; });
+
 // ---- The window while the server keeps it waiting
 
 class SlowServer : public ServerButton
 {
 protected:
-    // The server stops answering now and answers again after ms: the next operation waits.
-    void freezeFor(int ms)
+    // The server stops answering now, and answers again at the first pump at which `seen`
+    // holds: the next operation waits for the test, however fast or slow the machine.
+    void freezeUntil(std::function<bool()> seen)
     {
         server.pause();
         frozen = true;
-        after(ms, [this] {
+        auto *watch = new QTimer(form.get());
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, seen = std::move(seen)] {
+            if (!seen())
+                return;
             server.resume();
             frozen = false;
+            watch->deleteLater();
         });
+        watch->start(5);
     }
 
     void TearDown() override
@@ -338,14 +391,16 @@ TEST_F(SlowServer, TheWindowRepaintsAndItsTimersRunWhileTheListingWaits)
         ticker.stop();
         listingReturned = true;
     });
+    BoxWatcher box; // a listing that gave up would show its error
 
-    freezeFor(400);
+    // Only a window that pumps while it waits sees the ticks and the paint that end the freeze.
+    freezeUntil([&] { return ticksDuringListing >= 5 && paintsDuringListing >= 1; });
     ui.Button93->click();
 
+    EXPECT_FALSE(box.seen()) << box.text().toStdString();
     EXPECT_TRUE(listingReturned);
     EXPECT_EQ(ui.FileListBox1->names(), QStringList{u"a.log"_s});
-    EXPECT_GE(ticksDuringListing, 5);
-    EXPECT_GE(paintsDuringListing, 1);
+    EXPECT_FALSE(frozen) << "the listing returned while the server was still frozen";
 }
 
 TEST_F(SlowServer, SaysWhichServerItConnectsToWhileTheConnectionWaits)
@@ -353,14 +408,15 @@ TEST_F(SlowServer, SaysWhichServerItConnectsToWhileTheConnectionWaits)
     serve({u"a.log"_s});
     bool shownWhileWaiting = false;
     QString textWhileWaiting;
-    after(150, [&] {
+
+    freezeUntil([&] {
         shownWhileWaiting = ui.Panel47->isVisible();
         textWhileWaiting = ui.Panel47->text();
+        return true;
     });
-
-    freezeFor(400);
     ui.Button93->click();
 
+    EXPECT_FALSE(frozen) << "the connection never waited";
     EXPECT_TRUE(shownWhileWaiting);
     EXPECT_EQ(textWhileWaiting, u"서버 접속 중 127.0.0.1:"_s + QString::number(server.port()));
     EXPECT_FALSE(ui.Panel47->isVisible());
@@ -381,11 +437,14 @@ TEST_F(SlowServer, ACloseDuringTheListingEndsTheProgramOnlyAfterTheListingReturn
         namesWhenListed = ui.FileListBox1->names();
     });
     bool closeAccepted = true;
-    after(100, [&] { closeAccepted = form->close(); });
 
-    freezeFor(400);
+    freezeUntil([&] {
+        closeAccepted = form->close();
+        return true;
+    });
     ui.Button93->click();
 
+    EXPECT_FALSE(frozen) << "the listing never waited";
     EXPECT_FALSE(closeAccepted) << "the close arrived during the listing";
     EXPECT_EQ(namesWhenListed, (QStringList{u"a.log"_s, u"b.log"_s})) << "the listing finished";
     EXPECT_TRUE(visibleWhenListed);

@@ -1,5 +1,6 @@
 #include "WindowRunSupport.h"
 
+#include "RunDeadline.h"
 #include "app/FileListBox.h"
 #include "app/HandlerActivity.h"
 #include "app/MainForm.h"
@@ -9,11 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -57,32 +55,6 @@ bool NoticeRecorder::eventFilter(QObject *watched, QEvent *event)
             shown.back().toMs = delayClock().nowMs();
     }
     return false;
-}
-
-StderrCapture::StderrCapture()
-{
-    std::fflush(stderr);
-    m_saved = ::dup(STDERR_FILENO);
-    std::FILE *file =
-        std::freopen(m_dir.filePath(u"stderr"_s).toLocal8Bit().constData(), "w", stderr);
-    if (!file)
-        throw std::runtime_error("cannot capture standard error");
-}
-
-StderrCapture::~StderrCapture()
-{
-    std::fflush(stderr);
-    ::dup2(m_saved, STDERR_FILENO);
-    ::close(m_saved);
-}
-
-QString StderrCapture::text() const
-{
-    std::fflush(stderr);
-    QFile file(m_dir.filePath(u"stderr"_s));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(file.readAll());
 }
 
 QByteArray dayLogOf(const std::vector<StockSpec> &stocks)
@@ -157,6 +129,9 @@ void WindowRunFixture::serveAndList(const QString &name, const QByteArray &bytes
 
 void WindowRunFixture::runChart()
 {
+    // Two thirds of the test's timeout: the run's own message comes before CTest's.
+    const RunDeadline deadline(std::chrono::seconds(VELMORANT_TEST_TIMEOUT_SECONDS * 2 / 3),
+                               "the chart run");
     ui.Button3->click();
     // A click queued while a stopped run finished starts once that run has left.
     for (int pass = 0; pass < 5; ++pass)

@@ -1,9 +1,10 @@
 // Pieces of the chart-run tests: a day log of chosen stocks served by the real FTP server,
-// the chart button wired to it, a keyboard that records the chord, and recorders of the
-// notices and of standard error.
+// the chart button wired to it, a keyboard that records the chord, and a recorder of the
+// notices.
 #pragma once
 
 #include "ServerButtonSupport.h"
+#include "StderrCapture.h"
 #include "app/ChartButton.h"
 #include "platform/Clock.h"
 #include "platform/SyntheticKeys.h"
@@ -57,19 +58,6 @@ private:
     QWidget &m_panel;
 };
 
-// Standard error of this process while it lives, kept in a file.
-class StderrCapture
-{
-public:
-    StderrCapture();
-    ~StderrCapture();
-    QString text() const;
-
-private:
-    QTemporaryDir m_dir;
-    int m_saved = -1;
-};
-
 // One stock of a generated day log: its code and how many plotted lines it has.
 struct StockSpec
 {
@@ -89,7 +77,9 @@ protected:
 
     // Puts the log on the server, lists the folder and selects it.
     void serveAndList(const QString &name, const QByteArray &bytes);
-    // Clicks Button3 and returns once the run (and any run it queued) has ended.
+    // Clicks Button3 and returns once the run (and any run it queued) has ended; a run that
+    // has not ended within two thirds of the test's timeout ends the test program, naming
+    // the test.
     void runChart();
     // Runs action once, at a pump where the chart holds `candles` candles of the
     // `stock`-th stock (0-based, counted by the chart's clearings).

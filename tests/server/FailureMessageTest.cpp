@@ -29,7 +29,8 @@ struct FailureCase
     std::function<void(ServerSettings &)> adjust;
     QString fetchName; // empty: list the folder
     QStringList expected;
-    QStringList unexpected = {};
+    QStringList unexpected = {}; // in neither the message nor the detail, in any letter case
+    FtpTimeouts timeouts = shortTimeouts();
 };
 
 void PrintTo(const FailureCase &c, std::ostream *out)
@@ -113,17 +114,27 @@ TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
     if (c.adjust)
         c.adjust(settings);
 
-    VirtualClock clock; // the stall watch's; each pump moves it on
+    // The stall watch's clock moves on only at a pump that finds the transfer begun and no
+    // byte come since the pump before: a transfer that stops is found stalled at once, while
+    // a busy machine, however slow to answer, never passes for a silent server.
+    VirtualClock clock;
+    qint64 received = 0;
+    qint64 receivedAtLastPump = 0;
     FtpCallbacks callbacks;
-    callbacks.pump = [&] { clock.advance(100); };
+    callbacks.progress = [&](qint64 bytes, qint64) { received = bytes; };
+    callbacks.pump = [&] {
+        if (received > 0 && received == receivedAtLastPump)
+            clock.advance(500);
+        receivedAtLastPump = received;
+    };
     callbacks.clock = &clock;
     QElapsedTimer elapsed;
     elapsed.start();
     try {
         if (c.fetchName.isEmpty())
-            listLogNames(settings, callbacks, shortTimeouts());
+            listLogNames(settings, callbacks, c.timeouts);
         else
-            fetchLogBytes(settings, c.fetchName, callbacks, shortTimeouts());
+            fetchLogBytes(settings, c.fetchName, callbacks, c.timeouts);
         ADD_FAILURE() << "no error";
     } catch (const ServerError &error) {
         const QString message = error.message();
@@ -131,8 +142,11 @@ TEST_P(FailureTest, EndsWithAClearErrorWithoutThePassword)
         EXPECT_TRUE(message.contains(settings.address()));
         for (const QString &fragment : c.expected)
             EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
-        for (const QString &fragment : c.unexpected)
-            EXPECT_FALSE(message.contains(fragment)) << fragment.toStdString();
+        for (const QString &fragment : c.unexpected) {
+            EXPECT_FALSE(message.contains(fragment, Qt::CaseInsensitive)) << fragment.toStdString();
+            EXPECT_FALSE(error.detail().contains(fragment, Qt::CaseInsensitive))
+                << fragment.toStdString() << " in the detail " << error.detail().toStdString();
+        }
         EXPECT_FALSE(hasLatinLetters(ownWords(message, settings, c.fetchName)));
         for (const QString &password : {settings.password, server.options().password}) {
             EXPECT_FALSE(message.contains(password, Qt::CaseInsensitive));
@@ -187,25 +201,33 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ServerSettings &s) { s.port = FtpTestServer::unusedPort(); },
                     {},
                     {u"연결할 수 없습니다"_s}},
-        FailureCase{"silent_server", silentServer(), {}, {}, {u"응답하지 않습니다"_s, u"로그인"_s}},
+        // Nothing ever answers: any connect limit gives the same failure, a short one soon.
+        FailureCase{"silent_server",
+                    silentServer(),
+                    {},
+                    {},
+                    {u"응답하지 않습니다"_s, u"0.2초 안에 접속과 로그인을"_s},
+                    {},
+                    FtpTimeouts{200ms, 1500ms}},
         FailureCase{"stalled_transfer",
                     stallingServer(),
                     {},
                     u"big.log"_s,
                     {u"응답하지 않습니다"_s, u"받은 데이터가 없어"_s}},
-        // 421: the server refuses and closes; it did answer, so this is no timeout.
+        // 421: the server refuses and closes; it did answer, so neither the message nor
+        // libcurl's detail may call it a timeout.
         FailureCase{"too_many_connections_at_the_greeting",
                     busyServer(),
                     {},
                     {},
                     {u"거절"_s, u"421 Too many connections."_s},
-                    {u"응답하지 않습니다"_s}},
+                    {u"응답하지 않습니다"_s, u"timeout"_s, u"timed out"_s}},
         FailureCase{"too_many_connections_on_cwd",
                     cwdRefusingServer(),
                     {},
                     {},
                     {u"거절"_s, u"421 Too many connections."_s},
-                    {u"응답하지 않습니다"_s}},
+                    {u"응답하지 않습니다"_s, u"timeout"_s, u"timed out"_s}},
         FailureCase{"dropped_transfer",
                     droppingServer(),
                     {},

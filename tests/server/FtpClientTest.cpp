@@ -400,12 +400,23 @@ TEST(FtpClientWaitTest, KeepsPumpingWhileTheServerIsSilent)
     FtpTestServer::Options options;
     options.mode = FtpTestServer::Mode::Silent;
     FtpTestServer server(options);
+    // The connect limit is far off: only the pump, at its tenth call, ends the wait.
+    struct EnoughPumps
+    {
+    };
     int pumps = 0;
-    FtpClient client(settingsFor(server), {[&] { ++pumps; }, {}, 25ms}, shortTimeouts());
+    FtpClient client(settingsFor(server),
+                     {[&] {
+                          if (++pumps == 10)
+                              throw EnoughPumps{};
+                      },
+                      {},
+                      25ms},
+                     FtpTimeouts{});
 
-    EXPECT_THROW(client.connect(), ServerError);
+    EXPECT_THROW(client.connect(), EnoughPumps);
+    EXPECT_EQ(pumps, 10);
     EXPECT_FALSE(client.isConnected());
-    EXPECT_GE(pumps, 10); // 1.5 s of waiting, a pump every 25 ms
 }
 
 } // namespace

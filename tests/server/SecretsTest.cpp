@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, EchoedPasswordTest,
     ::testing::Values(
         EchoCase{"netrc_password", false, u"viewer"_s, {}, u"Qz8-Netrc-51"_s},
-        EchoCase{"netrc_password_in_upper_case", false, u"viewer"_s, {}, u"Qz8-netrc-upper"_s},
+        EchoCase{"netrc_password_in_upper_case", true, u"viewer"_s, {}, u"Qz8-netrc-upper"_s},
         // "530 Login incorrect for " and this user put the password across the 300th byte.
         EchoCase{"across_the_cut", false, QString(271, u'u'), u"Qz8-Straddle-37"_s, {}},
         EchoCase{"with_a_tab", false, u"viewer"_s, u"Qz8\tTab-Pw-63"_s, {}},

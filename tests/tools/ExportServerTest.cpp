@@ -386,10 +386,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailureCase
 {
     const char *label;
-    bool leakyServer; // a refused login echoes the password in the server's reply
+    FtpTestServer::Options server;
     std::function<void(SettingsValues &)> adjust;
     QStringList arguments;
-    QStringList expected; // in the message
+    QStringList expected;    // in the message
+    QStringList absent = {}; // on neither line, in any letter case
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -397,17 +398,10 @@ void PrintTo(const FailureCase &c, std::ostream *os)
     *os << c.label;
 }
 
-FtpTestServer::Options serverFor(const FailureCase &c)
-{
-    FtpTestServer::Options options;
-    options.leakyAuth = c.leakyServer;
-    return options;
-}
-
 class ServerFailureTest : public ServerExportTest, public ::testing::WithParamInterface<FailureCase>
 {
 protected:
-    ServerFailureTest() : ServerExportTest(serverFor(GetParam())) {}
+    ServerFailureTest() : ServerExportTest(GetParam().server) {}
 };
 
 // One line of message; libcurl's own account, when there is one, on a line of its own after it.
@@ -434,6 +428,8 @@ TEST_P(ServerFailureTest, EndsWithStatusThreeAndOneLineWithoutThePassword)
     }
     for (const QString &fragment : c.expected)
         EXPECT_TRUE(message.contains(fragment)) << fragment.toStdString();
+    for (const QString &fragment : c.absent)
+        EXPECT_FALSE(all.contains(fragment, Qt::CaseInsensitive)) << fragment.toStdString();
     for (const QString &password : {values.password, server.options().password})
         EXPECT_FALSE(all.contains(password, Qt::CaseInsensitive));
 }
@@ -443,32 +439,45 @@ const QString WrongPassword = u"Wrong-Pw-3e"_s;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServerFailureTest,
     ::testing::Values(FailureCase{"MissingFile",
-                                  false,
+                                  {},
                                   {},
                                   {u"--server"_s, u"20991231.log"_s},
                                   {u"\"20991231.log\""_s, u"받을 수 없습니다"_s, u"550"_s}},
                       FailureCase{"WrongPasswordEchoedByTheServer_Server",
-                                  true,
+                                  {.leakyAuth = true},
                                   [](SettingsValues &v) { v.password = WrongPassword; },
                                   {u"--server"_s, u"a.log"_s},
                                   {u"로그인할 수 없습니다"_s, u"******"_s}},
                       FailureCase{"WrongPasswordEchoedByTheServer_List",
-                                  true,
+                                  {.leakyAuth = true},
                                   [](SettingsValues &v) { v.password = WrongPassword; },
                                   {u"--list"_s},
                                   {u"로그인할 수 없습니다"_s, u"******"_s}},
                       FailureCase{"MissingFolder_List",
-                                  false,
+                                  {},
                                   [](SettingsValues &v) { v.folder = u"/HDD1/없는 폴더"_s; },
                                   {u"--list"_s},
                                   {u"/HDD1/없는 폴더"_s, u"이동할 수 없습니다"_s}},
                       FailureCase{"NothingListening",
-                                  false,
+                                  {},
                                   [](SettingsValues &v) {
                                       v.port = QString::number(FtpTestServer::unusedPort());
                                   },
                                   {u"--server"_s, u"a.log"_s},
-                                  {u"연결할 수 없습니다"_s}}),
+                                  {u"연결할 수 없습니다"_s}},
+                      // The server answered and said no: no line may call that a timeout.
+                      FailureCase{"RefusedAtTheGreeting_List",
+                                  {.mode = FtpTestServer::Mode::Busy},
+                                  {},
+                                  {u"--list"_s},
+                                  {u"거절"_s, u"421 Too many connections."_s},
+                                  {u"timeout"_s, u"timed out"_s, u"응답하지 않습니다"_s}},
+                      FailureCase{"RefusedOnCwd_Server",
+                                  {.refuseCwd = true},
+                                  {},
+                                  {u"--server"_s, u"a.log"_s},
+                                  {u"거절"_s, u"421 Too many connections."_s},
+                                  {u"timeout"_s, u"timed out"_s, u"응답하지 않습니다"_s}}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.label; });
 
 // ---- Refused before the server is asked: bad settings (3) and bad arguments (2)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -300,18 +301,16 @@ ProcessResult exportToolWithMemoryCap(const QStringList &arguments, rlim_t capBy
     return result;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true; // it reserves far more address space than any cap
-#else
-constexpr bool AddressSanitizer = false;
-#endif
+// The tool is built with the sanitizers of this build, whose shadow memory takes far more
+// address space than any cap leaves.
+constexpr std::string_view Sanitizers = VELMORANT_SANITIZERS;
 
 constexpr rlim_t MemoryCap = 150u << 20;
 
 TEST(ExportTool, FileTooLargeForTheMemoryIsRefusedWithStatusTwo)
 {
-    if (AddressSanitizer)
-        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    if (!Sanitizers.empty())
+        GTEST_SKIP() << "the address space cannot be capped under -fsanitize=" << Sanitizers;
     // 32 MiB of empty lines: 32 Mi lines, more line starts than the cap leaves room for.
     QTemporaryDir dir;
     const QString path = dir.filePath(u"huge.log"_s);
@@ -330,8 +329,8 @@ TEST(ExportTool, FileTooLargeForTheMemoryIsRefusedWithStatusTwo)
 
 TEST(ExportTool, FileThatIsNeitherARegularFileNorAPipeIsRefusedBeforeReading)
 {
-    if (AddressSanitizer)
-        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    if (!Sanitizers.empty())
+        GTEST_SKIP() << "the address space cannot be capped under -fsanitize=" << Sanitizers;
     // /dev/zero never ends: read, it would fill the memory (here: the capped memory).
     const ProcessResult result = exportToolWithMemoryCap({u"/dev/zero"_s}, MemoryCap);
     EXPECT_EQ(result.exitCode, 2);

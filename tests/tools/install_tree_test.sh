@@ -18,7 +18,11 @@ grep -qx 'Icon=velmorant-viewer' "$desktop" || { echo "desktop entry names anoth
 "$prefix/bin/velmorant-genlog" --lines 50 --stocks 3 --output "$prefix/day.log"
 "$prefix/bin/velmorant-export" "$prefix/day.log" | head -n 1 | grep -q '^stock_order,' \
   || { echo "the installed export does not run" >&2; exit 1; }
-env -u QT_QPA_PLATFORM "$prefix/bin/velmorant-render" --limit 1 --size 320x200 \
+# A runtime folder that goes with the prefix: without one Qt leaves its own in the temporary
+# folder.
+mkdir -m 700 "$prefix/runtime"
+env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$prefix/runtime" \
+    "$prefix/bin/velmorant-render" --limit 1 --size 320x200 \
     --out "$prefix/pictures" "$prefix/day.log" 2>/dev/null \
   && ls "$prefix/pictures"/000-*.png >/dev/null \
   || { echo "the installed render tool does not run" >&2; exit 1; }

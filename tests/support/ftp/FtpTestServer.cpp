@@ -6,8 +6,10 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
+#include <ftw.h>
 #include <netinet/in.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +28,18 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+int removeEntry(const char *path, const struct stat *, int, FTW *)
+{
+    return ::remove(path);
+}
+
+// QTemporaryDir removes a tree by names as text, which cannot hold the bytes of a name that is
+// not UTF-8 (the CP949 names some tests serve): this goes by the bytes.
+void removeTree(const QString &path)
+{
+    ::nftw(QFile::encodeName(path).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 } // namespace
 
 FtpTestServer::FtpTestServer() : FtpTestServer(Options{}) {}
@@ -41,23 +55,50 @@ FtpTestServer::FtpTestServer(Options options)
 FtpTestServer::~FtpTestServer()
 {
     stop();
+    removeTree(m_dir->path());
 }
+
+namespace {
+
+// A socket bound to a port on 127.0.0.1 that never listens: the kernel refuses every
+// connection to it, and gives the port to no one else while the socket is open.
+class RefusingSocket
+{
+public:
+    RefusingSocket() : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        if (m_fd < 0)
+            throw std::runtime_error("cannot make a socket");
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            ::close(m_fd);
+            throw std::runtime_error("cannot find a free port");
+        }
+        m_port = ntohs(address.sin_port);
+    }
+    ~RefusingSocket() { ::close(m_fd); }
+    RefusingSocket(const RefusingSocket &) = delete;
+    RefusingSocket &operator=(const RefusingSocket &) = delete;
+
+    quint16 port() const { return m_port; }
+
+private:
+    int m_fd;
+    quint16 m_port = 0;
+};
+
+} // namespace
 
 quint16 FtpTestServer::unusedPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        throw std::runtime_error("cannot make a socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-                    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0;
-    ::close(fd);
-    if (!ok)
-        throw std::runtime_error("cannot find a free port");
-    return ntohs(address.sin_port);
+    // Held for the life of the process: a port let go at once could be taken by another test's
+    // server before this test connects to it.
+    static const RefusingSocket socket;
+    return socket.port();
 }
 
 QString FtpTestServer::python()
@@ -128,6 +169,9 @@ void FtpTestServer::start()
             arguments << u"--throttle"_s << QString::number(m_options.throttleBytesPerSecond);
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test program that ends without its destructors (at a deadline, in a crash) takes its
+    // server with it.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start(python(), arguments);
     if (!m_process.waitForStarted(StartTimeoutMs))
         throw std::runtime_error("cannot start " + python().toStdString());

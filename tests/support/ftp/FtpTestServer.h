@@ -29,7 +29,7 @@ public:
         QString user = QStringLiteral("viewer");
         QString password = QStringLiteral("Pw-9q!x7Zr");
         qint64 stallAfterBytes = -1;       // >= 0: every data transfer stops after this many bytes
-        bool leakyAuth = false;            // a refused login echoes the password in its reply
+        bool leakyAuth = false;            // a refused login echoes the password lowered
         bool leakyAuthUpperCase = false;   // ... echoes it in upper case
         qint64 throttleBytesPerSecond = 0; // > 0: data transfers send no faster than this
         int dripIntervalMs = 0;     // > 0: data transfers send 4096 bytes, pause this long, ...
@@ -82,7 +82,8 @@ public:
     void pause();
     void resume();
 
-    // A port on 127.0.0.1 that nothing listens on (just released by the kernel).
+    // A port on 127.0.0.1 that refuses connections: bound for the life of the process by a
+    // socket that never listens, so that no other server can take it meanwhile.
     static quint16 unusedPort();
 
     // The Python interpreter that has pyftpdlib (Debian's system Python).

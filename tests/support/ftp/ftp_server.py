@@ -17,8 +17,9 @@ Test hooks of the ftp mode:
   --stall-after BYTES   every data transfer stops sending after this many bytes
                         and keeps the data connection open.
   --leaky-auth          a refused login echoes the given password in its reply,
-                        as a careless server might.
-  --leaky-auth-upper    the same, with the echo in upper case.
+                        as a careless server might (lowered, as pyftpdlib lowers
+                        every letter of a refusal but its first).
+  --leaky-auth-upper    the same, with the whole reply in upper case.
   --throttle BYTES      data transfers send at most this many bytes a second.
   --drip MS             data transfers send one piece of at most 4096 bytes, then
                         pause MS milliseconds, and so on.
@@ -110,6 +111,13 @@ def serve_busy():
         connection, _ = listener.accept()
         connection.sendall(b"421 Too many connections.\r\n")
         connection.close()
+
+
+class Verbatim(str):
+    """A reply text that pyftpdlib's capitalize() leaves as it is."""
+
+    def capitalize(self):
+        return self
 
 
 def make_leaky_authorizer(upper):
@@ -232,6 +240,13 @@ def make_handler(args):
         auth_failed_timeout = 0.05  # answer a wrong password at once
         # Names that are not UTF-8 (CP949, say) travel as their bytes both ways.
         unicode_errors = "surrogateescape"
+
+        def handle_auth_failed(self, msg, password):
+            # pyftpdlib lowers every letter of a refusal but its first, which would undo an
+            # upper-case echo.
+            if args.leaky_auth_upper:
+                msg = Verbatim(msg)
+            super().handle_auth_failed(msg, password)
 
         def pre_process_command(self, line, cmd, arg):
             if args.command_log:

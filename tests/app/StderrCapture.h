@@ -1,0 +1,26 @@
+// Standard error of the test process, caught in a file so that a test can read what the
+// program wrote there.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace velmorant::testing {
+
+// Standard error of this process while it lives, kept in a file.
+class StderrCapture
+{
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+
+    QString text() const;
+
+private:
+    QTemporaryDir m_dir;
+    int m_saved = -1;
+};
+
+} // namespace velmorant::testing
