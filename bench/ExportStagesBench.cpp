@@ -17,6 +17,7 @@
 #include "export/ExportRun.h"
 #include "logrecords/LineValues.h"
 #include "logrecords/ScannedLine.h"
+#include "platform/testing/ProcessUsage.h"
 #include "replay/HeadlessRun.h"
 #include "replay/LinesAhead.h"
 #include "replay/LogLinesView.h"
@@ -32,11 +33,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <limits>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -48,22 +47,15 @@ constexpr int Repeats = 3;
 // takes both cores is the one that suffers most when the host is busy for a moment.
 constexpr int ProcessRepeats = 5;
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Best time of `runs` calls, in milliseconds of this thread's CPU time: the machine is
 // shared, and CPU time leaves out the waits for a core that wall time would count.
 double bestMs(const std::function<void()> &work, int runs = Repeats)
 {
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < runs; ++i) {
-        const double start = threadCpuMs();
+        const double start = testsystem::ThreadCpuSeconds();
         work();
-        best = std::min(best, threadCpuMs() - start);
+        best = std::min(best, (testsystem::ThreadCpuSeconds() - start) * 1e3);
     }
     return best;
 }
@@ -142,23 +134,13 @@ struct ProcessRun
     int exitCode = -1;
 };
 
-double childrenCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ms = [](const timeval &t) {
-        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // Runs the tool on the log with its output to `outPath`; hashes the output unless it
 // goes to /dev/null.
 ProcessRun runExport(const QString &tool, const QString &log, const QString &outPath)
 {
     QProcess process;
     process.setStandardOutputFile(outPath);
-    const double cpuBefore = childrenCpuMs();
+    const double cpuBefore = testsystem::ChildrenCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     process.start(tool, {log});
@@ -166,7 +148,7 @@ ProcessRun runExport(const QString &tool, const QString &log, const QString &out
         qFatal("%s did not finish", qPrintable(tool));
     ProcessRun run;
     run.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    run.cpuMs = childrenCpuMs() - cpuBefore;
+    run.cpuMs = (testsystem::ChildrenCpuSeconds() - cpuBefore) * 1e3;
     run.exitCode = process.exitCode();
     run.err = process.readAllStandardError();
     if (outPath == u"/dev/null"_s)

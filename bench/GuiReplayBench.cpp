@@ -20,6 +20,7 @@
 #include "chart/ChartView.h"
 #include "genlog/DayLogGenerator.h"
 #include "platform/Clock.h"
+#include "platform/testing/ProcessUsage.h"
 #include "server/ServerSettings.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -39,13 +39,6 @@ using namespace velmorant;
 namespace {
 
 const QString DayLogName = u"20261212.log"_s;
-
-qint64 peakRssKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // The child: the window replays the day log once; prints "ms replots peak-KiB".
 int runWindow(const QString &settingsPath)
@@ -89,7 +82,7 @@ int runWindow(const QString &settingsPath)
     const qint64 ms = elapsed.elapsed();
     std::printf("%lld %lld %lld\n", static_cast<long long>(ms),
                 static_cast<long long>(form.chart().replotCount() - replotsBefore),
-                static_cast<long long>(peakRssKiB()));
+                static_cast<long long>(testsystem::PeakResidentKiB()));
     return 0;
 }
 

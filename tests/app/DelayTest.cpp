@@ -3,13 +3,13 @@
 #include "app/DelayMS.h"
 #include "app/HandlerActivity.h"
 #include "platform/Clock.h"
+#include "platform/testing/ProcessUsage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <climits>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace velmorant {
 namespace {
@@ -92,21 +92,13 @@ TEST(DelayMSRealClock, WaitsAtLeastItsTimeAndHandlesTimersMeanwhile)
     EXPECT_TRUE(fired);
 }
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 TEST(DelayMSRealClock, SleepsBetweenPassesInsteadOfSpinning)
 {
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = testsystem::ProcessCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     DelayMS(400);
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = testsystem::ProcessCpuSeconds() - cpuBefore;
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
     // A spinning wait burns a whole core for the full time.
     EXPECT_LT(cpu, 0.25 * seconds) << "cpu " << cpu << " s over " << seconds << " s";

@@ -2,11 +2,11 @@
 // are handled only once the listing or the fetch has returned, in the order they were made.
 // Runs on a real X server (Xvfb): the platform holds the input back, so it must be real input.
 #include "ServerButtonSupport.h"
-#include "XInputInjector.h"
 #include "app/DayLogDownload.h"
 #include "app/FileListBox.h"
 #include "app/ProgramState.h"
 #include "app/ServerListing.h"
+#include "platform/testing/XInputInjector.h"
 #include "server/ServerSettings.h"
 
 #include <QApplication>
@@ -22,6 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace velmorant::testing {
 namespace {
+
+using testsystem::XInputInjector;
 
 enum class Operation { Listing, Fetch };
 
@@ -140,8 +142,9 @@ void noPreparation(Tmain_Form &) {}
 
 void clickPauseButton(XInputInjector &injector, Tmain_Form &form)
 {
-    injector.click(
-        controlsOf(form).Button2->mapToGlobal(controlsOf(form).Button2->rect().center()));
+    const QPoint at =
+        controlsOf(form).Button2->mapToGlobal(controlsOf(form).Button2->rect().center());
+    injector.click(at.x(), at.y());
 }
 
 bool pauseButtonToggled(Tmain_Form &form)

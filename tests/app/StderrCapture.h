@@ -2,6 +2,8 @@
 // program wrote there.
 #pragma once
 
+#include "platform/testing/StandardErrorToFile.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -20,7 +22,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    int m_saved = -1;
+    testsystem::StandardErrorToFile m_redirect;
 };
 
 } // namespace velmorant::testing

@@ -4,6 +4,7 @@
 #include "FtpTestSettings.h"
 #include "QtPrinting.h"
 #include "ScopedEnv.h"
+#include "platform/testing/Fifo.h"
 #include "server/FtpClient.h"
 #include "server/ServerError.h"
 
@@ -11,11 +12,8 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace velmorant;
 using namespace velmorant::testsupport;
@@ -112,8 +110,8 @@ TEST(NetrcFileTest, AFifoInItsPlaceIsNotWaitedOn)
 {
     FtpTestServer server;
     QTemporaryDir home;
-    const QByteArray fifo = QFile::encodeName(home.filePath(u".netrc"_s));
-    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const std::string fifo = QFile::encodeName(home.filePath(u".netrc"_s)).toStdString();
+    ASSERT_TRUE(testsystem::MakeFifo(fifo));
     const ScopedEnv env("HOME", home.path());
     ServerSettings settings = settingsFor(server);
     settings.password.clear();
@@ -126,11 +124,8 @@ TEST(NetrcFileTest, AFifoInItsPlaceIsNotWaitedOn)
         using namespace std::chrono_literals;
         for (int i = 0; i < 300 && !finished; ++i)
             std::this_thread::sleep_for(10ms);
-        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) { // only succeeds while someone waits to read
+        if (testsystem::FifoHasWaitingReader(fifo))
             writerNeeded = true;
-            ::close(fd);
-        }
     });
     EXPECT_THROW(listLogNames(settings, {}, shortTimeouts()), ServerError); // no password
     finished = true;

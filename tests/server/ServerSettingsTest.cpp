@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace velmorant;
 using velmorant::testsupport::ScopedEnv;
@@ -24,12 +23,20 @@ namespace {
 
 const QString Password = u"Zx-81;pw"_s;
 
+// Octal mode bits (owner, group, others) as Qt's file permissions, whose flags keep a
+// hexadecimal digit for each of the three.
+QFileDevice::Permissions permissionsOf(unsigned mode)
+{
+    return QFileDevice::Permissions::fromInt(
+        static_cast<int>(((mode >> 6) & 7) << 12 | ((mode >> 3) & 7) << 4 | (mode & 7)));
+}
+
 class ServerSettingsTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
 
-    QString write(const QByteArray &content, mode_t mode = 0600,
+    QString write(const QByteArray &content, unsigned mode = 0600,
                   const QString &name = u"settings.ini"_s)
     {
         const QString path = dir.filePath(name);
@@ -37,7 +44,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
         file.close();
-        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        EXPECT_TRUE(QFile::setPermissions(path, permissionsOf(mode)));
         return path;
     }
 
@@ -109,7 +116,7 @@ TEST_F(ServerSettingsTest, AMissingFileOrHostNamesTheFileToWrite)
 
 struct ModeCase
 {
-    mode_t mode;
+    unsigned mode;
     bool accepted;
 };
 

@@ -48,14 +48,14 @@ int main(int argc, char **argv)
     // gtest_discover_tests runs the binary at build time without the test's
     // environment, so a missing display must not abort it.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a runtime folder Qt makes one in the temporary folder and leaves it there; the
     // run's own goes with the run (the tools the tests start inherit it).
     std::optional<QTemporaryDir> runtimeFolder;
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
         runtimeFolder.emplace();
         if (runtimeFolder->isValid())
-            setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()).constData(), 1);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
     }
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

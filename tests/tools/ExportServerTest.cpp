@@ -13,7 +13,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant::testsupport;
@@ -32,7 +31,7 @@ struct SettingsValues
     QString password;
     QString folder;
     QMap<QString, QString> more; // further keys (cache, cache_mb)
-    mode_t mode = 0600;
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 };
 
 class ServerExportTest : public ::testing::Test
@@ -57,7 +56,7 @@ protected:
         ini[u"password"_s] = values.password;
         ini[u"folder"_s] = values.folder;
         ini.insert(values.more);
-        writeSettingsFile(settingsPath(), ini, values.mode);
+        writeSettingsFile(settingsPath(), ini, values.permissions);
     }
 
     // Where the tool keeps its day-log cache: $XDG_CACHE_HOME is set for it.
@@ -535,7 +534,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitServer,
                     {u"host"_s, u"settings.ini"_s}},
         RefusedCase{"SettingsReadableByOthers",
-                    [](SettingsValues &v) { v.mode = 0644; },
+                    [](SettingsValues &v) {
+                        v.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther;
+                    },
                     {u"--server"_s, u"a.log"_s},
                     ExitServer,
                     {u"chmod 600"_s}},

@@ -1,21 +1,18 @@
 // velmorant-export and velmorant-genlog run as processes, on fixture and generated files.
 #include "ToolProcess.h"
+#include "platform/testing/Fifo.h"
+#include "platform/testing/PipedChild.h"
+#include "platform/testing/ProcessControl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <string_view>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant::testsupport;
@@ -173,42 +170,28 @@ TEST(ExportTool, StopsAtTheFirstFailedWriteWhenItsReaderIsGone)
         const QByteArray second = stockLines("222222", 3000);
         ASSERT_EQ(file.write(second), second.size());
     }
-    const QByteArray program = QByteArrayLiteral(VELMORANT_EXPORT_PATH);
-    const QByteArray log = QFile::encodeName(path);
-    const QByteArray errors = QFile::encodeName(dir.filePath(u"errors.txt"_s));
+    const QString errors = dir.filePath(u"errors.txt"_s);
 
-    int output[2];
-    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // As many launchers leave it: a write to a pipe without a reader fails instead of
-        // ending the process.
-        ::signal(SIGPIPE, SIG_IGN);
-        const int err = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err < 0 || ::dup2(output[1], 1) < 0 || ::dup2(err, 2) < 0)
-            ::_exit(127);
-        ::execl(program.constData(), program.constData(), log.constData(), nullptr);
-        ::_exit(127);
-    }
-    ::close(output[1]);
+    // As many launchers leave it: a write to a pipe without a reader fails instead of
+    // ending the process.
+    velmorant::testsystem::PipedChild child(VELMORANT_EXPORT_PATH,
+                                            {QFile::encodeName(path).toStdString()},
+                                            QFile::encodeName(errors).toStdString());
     QByteArray head(1000, '\0');
     qsizetype got = 0;
     while (got < head.size()) {
-        const ssize_t n = ::read(output[0], head.data() + got, size_t(head.size() - got));
+        const std::ptrdiff_t n = child.read(head.data() + got, size_t(head.size() - got));
         if (n <= 0)
             break;
         got += n;
     }
-    ASSERT_EQ(::truncate(log.constData(), off_t(first.size())), 0);
-    ::close(output[0]); // the reader is gone
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(QFile::resize(path, first.size()));
+    child.closeOutput(); // the reader is gone
+    const velmorant::testsystem::ChildEnd end = child.wait();
 
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by " << strsignal(WTERMSIG(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(readFile(QString::fromLocal8Bit(errors)),
-              "velmorant-export: cannot write the output\n");
+    ASSERT_TRUE(end.exited) << "ended by " << end.signalName;
+    EXPECT_EQ(end.exitStatus, 1);
+    EXPECT_EQ(readFile(errors), "velmorant-export: cannot write the output\n");
     EXPECT_EQ(got, head.size());
     EXPECT_TRUE(head.startsWith(QByteArray(Header + "\n0,111111,0,09:00:00,1000,")))
         << head.left(400).constData();
@@ -280,13 +263,11 @@ TEST(ExportTool, UnreadableFileGivesStatusTwo)
 
 // The tool run with its address space capped, so that running out of memory is quick
 // and harmless to the machine.
-ProcessResult exportToolWithMemoryCap(const QStringList &arguments, rlim_t capBytes)
+ProcessResult exportToolWithMemoryCap(const QStringList &arguments, std::uint64_t capBytes)
 {
     QProcess process;
-    process.setChildProcessModifier([capBytes] {
-        const rlimit cap{capBytes, capBytes};
-        ::setrlimit(RLIMIT_AS, &cap);
-    });
+    process.setChildProcessModifier(
+        [capBytes] { velmorant::testsystem::CapAddressSpace(capBytes); });
     process.start(QStringLiteral(VELMORANT_EXPORT_PATH), arguments);
     ProcessResult result;
     if (!process.waitForFinished(120000)) {
@@ -305,7 +286,7 @@ ProcessResult exportToolWithMemoryCap(const QStringList &arguments, rlim_t capBy
 // address space than any cap leaves.
 constexpr std::string_view Sanitizers = VELMORANT_SANITIZERS;
 
-constexpr rlim_t MemoryCap = 150u << 20;
+constexpr std::uint64_t MemoryCap = 150u << 20;
 
 TEST(ExportTool, FileTooLargeForTheMemoryIsRefusedWithStatusTwo)
 {
@@ -343,14 +324,14 @@ TEST(ExportTool, PipeIsReadLikeAFile)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(u"day.log"_s);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(velmorant::testsystem::MakeFifo(QFile::encodeName(fifo).toStdString()));
     QProcess process;
     process.start(QStringLiteral(VELMORANT_EXPORT_PATH), {u"--name"_s, u"day \"A\",1.log"_s, fifo});
     const QByteArray log = readFile(fixture(u"handmade.log"_s));
-    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY); // waits for the tool
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, log.constData(), size_t(log.size())), log.size());
-    ::close(fd);
+    QFile writer(fifo);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly)); // waits for the tool
+    ASSERT_EQ(writer.write(log), log.size());
+    writer.close();
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardError(), QByteArray());

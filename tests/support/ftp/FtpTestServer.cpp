@@ -1,17 +1,14 @@
 #include "FtpTestServer.h"
 
+#include "platform/testing/ProcessControl.h"
+#include "platform/testing/RefusingSocket.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <arpa/inet.h>
-#include <csignal>
-#include <fcntl.h>
-#include <ftw.h>
-#include <netinet/in.h>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace velmorant::testsupport {
 
@@ -28,16 +25,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-int removeEntry(const char *path, const struct stat *, int, FTW *)
-{
-    return ::remove(path);
-}
-
 // QTemporaryDir removes a tree by names as text, which cannot hold the bytes of a name that is
 // not UTF-8 (the CP949 names some tests serve): this goes by the bytes.
 void removeTree(const QString &path)
 {
-    ::nftw(QFile::encodeName(path).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(path).toStdString(), ignored);
 }
 
 } // namespace
@@ -58,46 +51,11 @@ FtpTestServer::~FtpTestServer()
     removeTree(m_dir->path());
 }
 
-namespace {
-
-// A socket bound to a port on 127.0.0.1 that never listens: the kernel refuses every
-// connection to it, and gives the port to no one else while the socket is open.
-class RefusingSocket
-{
-public:
-    RefusingSocket() : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        if (m_fd < 0)
-            throw std::runtime_error("cannot make a socket");
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
-            ::close(m_fd);
-            throw std::runtime_error("cannot find a free port");
-        }
-        m_port = ntohs(address.sin_port);
-    }
-    ~RefusingSocket() { ::close(m_fd); }
-    RefusingSocket(const RefusingSocket &) = delete;
-    RefusingSocket &operator=(const RefusingSocket &) = delete;
-
-    quint16 port() const { return m_port; }
-
-private:
-    int m_fd;
-    quint16 m_port = 0;
-};
-
-} // namespace
-
 quint16 FtpTestServer::unusedPort()
 {
     // Held for the life of the process: a port let go at once could be taken by another test's
     // server before this test connects to it.
-    static const RefusingSocket socket;
+    static const testsystem::RefusingSocket socket;
     return socket.port();
 }
 
@@ -171,7 +129,7 @@ void FtpTestServer::start()
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test program that ends without its destructors (at a deadline, in a crash) takes its
     // server with it.
-    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_process.setChildProcessModifier([] { testsystem::DieWithParent(); });
     m_process.start(python(), arguments);
     if (!m_process.waitForStarted(StartTimeoutMs))
         throw std::runtime_error("cannot start " + python().toStdString());
@@ -204,13 +162,13 @@ void FtpTestServer::stop()
 void FtpTestServer::pause()
 {
     if (m_process.state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+        testsystem::PauseProcess(m_process.processId());
 }
 
 void FtpTestServer::resume()
 {
     if (m_process.state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+        testsystem::ResumeProcess(m_process.processId());
 }
 
 void FtpTestServer::writeLog(const QString &name, const QByteArray &bytes) const
@@ -221,15 +179,13 @@ void FtpTestServer::writeLog(const QString &name, const QByteArray &bytes) const
 void FtpTestServer::writeLogNamedBy(const QByteArray &rawName, const QByteArray &bytes) const
 {
     // The path as bytes: a name that is not UTF-8 would not survive a QString.
-    const QByteArray path = QFile::encodeName(logFolderPath()) + '/' + rawName;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        throw std::runtime_error("cannot write " + path.toStdString());
-    const bool written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) ==
-                         static_cast<ssize_t>(bytes.size());
-    ::close(fd);
-    if (!written)
-        throw std::runtime_error("cannot write " + path.toStdString());
+    const std::string path =
+        QFile::encodeName(logFolderPath()).toStdString() + '/' + rawName.toStdString();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
 }
 
 void FtpTestServer::appendLog(const QString &name, const QByteArray &bytes) const

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <stdexcept>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +16,8 @@ QMap<QString, QString> settingsValuesFor(const FtpTestServer &server)
             {u"folder"_s, server.logFolder()}};
 }
 
-void writeSettingsFile(const QString &path, const QMap<QString, QString> &values, mode_t mode)
+void writeSettingsFile(const QString &path, const QMap<QString, QString> &values,
+                       QFileDevice::Permissions permissions)
 {
     QByteArray text = "[server]\n";
     for (auto it = values.cbegin(); it != values.cend(); ++it)
@@ -26,8 +26,8 @@ void writeSettingsFile(const QString &path, const QMap<QString, QString> &values
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
         throw std::runtime_error("cannot write the settings file");
     file.close();
-    if (::chmod(QFile::encodeName(path).constData(), mode) != 0)
-        throw std::runtime_error("cannot set the settings file's mode");
+    if (!QFile::setPermissions(path, permissions))
+        throw std::runtime_error("cannot set the settings file's permissions");
 }
 
 } // namespace velmorant::testsupport

@@ -3,11 +3,10 @@
 // reach the application through its platform connection like real input.
 #pragma once
 
-#include <QPoint>
-#include <QtGlobal>
+#include <cstdint>
 #include <memory>
 
-namespace velmorant::testing {
+namespace velmorant::testsystem {
 
 class XInputInjector
 {
@@ -21,13 +20,13 @@ public:
     bool isOpen() const;
 
     // Each returns once the X server has processed the request (and sent out its events).
-    void click(QPoint global);
+    void click(int globalX, int globalY);
     void pressEscape();
-    void requestClose(quintptr window); // WM_DELETE_WINDOW for a top-level X window
+    void requestClose(std::uintptr_t window); // WM_DELETE_WINDOW for a top-level X window
 
 private:
     struct Display;
     std::unique_ptr<Display> m_display;
 };
 
-} // namespace velmorant::testing
+} // namespace velmorant::testsystem

@@ -1,11 +1,12 @@
-#include "XInputInjector.h"
+// Input injection on X11: XTest and a client message.
+#include "platform/testing/XInputInjector.h"
 
 // The X headers last: they define macros (None, Bool, KeyPress) that clash with others.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-namespace velmorant::testing {
+namespace velmorant::testsystem {
 
 struct XInputInjector::Display
 {
@@ -37,10 +38,10 @@ bool XInputInjector::isOpen() const
     return m_display->handle != nullptr;
 }
 
-void XInputInjector::click(QPoint global)
+void XInputInjector::click(int globalX, int globalY)
 {
     ::Display *display = m_display->handle;
-    XTestFakeMotionEvent(display, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeMotionEvent(display, -1, globalX, globalY, CurrentTime);
     XTestFakeButtonEvent(display, Button1, True, CurrentTime);
     XTestFakeButtonEvent(display, Button1, False, CurrentTime);
     XSync(display, False);
@@ -55,7 +56,7 @@ void XInputInjector::pressEscape()
     XSync(display, False);
 }
 
-void XInputInjector::requestClose(quintptr window)
+void XInputInjector::requestClose(std::uintptr_t window)
 {
     ::Display *display = m_display->handle;
     XEvent event{};
@@ -69,4 +70,4 @@ void XInputInjector::requestClose(quintptr window)
     XSync(display, False);
 }
 
-} // namespace velmorant::testing
+} // namespace velmorant::testsystem
