@@ -2,7 +2,6 @@
 
 #include "app/NoticePanel.h"
 #include "app/UiPump.h"
-#include "server/DayLogFetcher.h"
 #include "server/ServerError.h"
 
 #include <algorithm>
@@ -106,6 +105,11 @@ DayLogText DayLogDownload::fetchSelected(const std::optional<DayLogName> &name)
         bytes = DayLogFetcher(m_client, m_cache.get()).fetch(*name).bytes;
     }
     return DayLogText::fromBytes(std::move(bytes));
+}
+
+DayLogUpdate DayLogDownload::fetchAddedSince(const DayLogName &name, QByteArrayView held)
+{
+    return DayLogFetcher(m_client, m_cache.get()).fetchAddedSince(name, held);
 }
 
 void DayLogDownload::noteProgress(qint64 received, qint64 total)

@@ -6,6 +6,7 @@
 
 #include "daylog/DayLogText.h"
 #include "server/DayLogCache.h"
+#include "server/DayLogFetcher.h"
 #include "server/FtpClient.h"
 #include "server/ServerSettings.h"
 
@@ -47,6 +48,11 @@ public:
     // and when the server refuses or the transfer fails. What the cache has to say (a damaged
     // copy, a folder it cannot use) goes to standard error.
     DayLogText fetchSelected(const std::optional<DayLogName> &selectedName);
+
+    // The day log again, for a caller that holds its earlier bytes (following a log that
+    // grows): only what the server added since comes over, and nothing is shown meanwhile.
+    // Throws ServerError as fetchSelected does.
+    DayLogUpdate fetchAddedSince(const DayLogName &name, QByteArrayView held);
 
 private:
     FtpCallbacks callbacks();

@@ -368,6 +368,15 @@ void DayLogText::prefetch(qsizetype index) const
     PrefetchRangeForReading(from, bytes);
 }
 
+bool DayLogText::lastLineEnded() const
+{
+    // A CR or an LF ends a line in every encoding read here, UTF-16 included once decoded.
+    const auto isLineEnd = [](char16_t unit) { return unit == u'\n' || unit == u'\r'; };
+    if (m_storage == Storage::Decoded)
+        return m_text.isEmpty() || isLineEnd(m_text.back().unicode());
+    return m_bytes.isEmpty() || isLineEnd(static_cast<char16_t>(m_bytes.back()));
+}
+
 const QString &DayLogText::text() const
 {
     if (m_storage == Storage::Utf8Bytes && m_text.isEmpty())

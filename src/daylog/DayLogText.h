@@ -122,6 +122,9 @@ public:
         m_starts.prefetch(static_cast<std::size_t>(index));
     }
     DayLogEncoding encoding() const { return m_encoding; }
+    // Whether the text ends with a line end (or is empty): a log still being written may end
+    // in the middle of its last line.
+    bool lastLineEnded() const;
     // The whole text, line ends included (decoded on first use for a log kept as bytes).
     const QString &text() const;
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace velmorant {
@@ -72,7 +73,12 @@ private:
 class StockStore
 {
 public:
-    explicit StockStore(std::vector<StockLines> &stocks) : m_stocks(stocks) {}
+    // Takes the stocks already there into its index, so a code among them gets their stock.
+    explicit StockStore(std::vector<StockLines> &stocks) : m_stocks(stocks)
+    {
+        for (std::size_t s = 0; s < m_stocks.size(); ++s)
+            m_index.insert(QStringView(m_stocks[s].title), static_cast<qsizetype>(s));
+    }
 
     // Appends a line to the stock with this code, creating the stock when there is none.
     void searchlog(QStringView jono, qsizetype lineIndex)
@@ -166,12 +172,10 @@ Tokens firstTwoTokens(QStringView text, bool whole, std::optional<TokenReader> &
     return codeEnd >= text.utf16() && textEnd - codeEnd >= 2 ? Tokens::Two : Tokens::Unsettled;
 }
 
-} // namespace
-
-StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs)
+// The grouping pass over the lines from `from` up to `to`, into the store.
+void GroupLinesInto(const LogLinesView &lines, qsizetype from, qsizetype to,
+                    const GroupingInputs &inputs, StockStore &store)
 {
-    StockGrouping grouping;
-    StockStore store(grouping.stocks);
     FilterEntries filter;
     const auto pump = [&inputs] {
         if (inputs.pump)
@@ -179,8 +183,7 @@ StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &input
     };
 
     std::optional<TokenReader> tokens;
-    const qsizetype lineCount = lines.lineCount();
-    for (qsizetype index = 0; index < lineCount; ++index) {
+    for (qsizetype index = from; index < to; ++index) {
         pump();
         filter.update(inputs.filterText ? inputs.filterText() : QString());
 
@@ -220,12 +223,71 @@ StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &input
             }
         }
     }
+}
+
+bool holdsOnlyTheEmptyStock(const StockGrouping &grouping)
+{
+    return grouping.stocks.size() == 1 && grouping.stocks.front().title.isEmpty() &&
+           grouping.stocks.front().lines.empty();
+}
+
+} // namespace
+
+StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs)
+{
+    StockGrouping grouping;
+    StockStore store(grouping.stocks);
+    GroupLinesInto(lines, 0, lines.lineCount(), inputs, store);
 
     if (grouping.stocks.empty())
         grouping.stocks.push_back(StockLines{}); // one column, empty title, count 0
 
     OrderStocks(grouping, inputs.pump);
     return grouping;
+}
+
+std::vector<qsizetype> GroupAddedLines(const LogLinesView &lines, qsizetype from, qsizetype to,
+                                       const GroupingInputs &inputs, StockGrouping &grouping)
+{
+    if (holdsOnlyTheEmptyStock(grouping)) {
+        grouping.stocks.clear();
+        grouping.array_hoga_int.clear();
+        grouping.array_hoga_no.clear();
+    }
+    std::vector<std::size_t> countsBefore;
+    countsBefore.reserve(grouping.stocks.size());
+    for (const StockLines &stock : grouping.stocks)
+        countsBefore.push_back(stock.lines.size());
+
+    // A failing line ends the pass; the lines before it stay grouped, in a consistent order.
+    std::exception_ptr failure;
+    try {
+        StockStore store(grouping.stocks);
+        GroupLinesInto(lines, from, to, inputs, store);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    std::vector<qsizetype> grown;
+    for (std::size_t s = 0; s < grouping.stocks.size(); ++s) {
+        const bool isNew = s >= countsBefore.size();
+        if (isNew) // after every replay position there is
+            grouping.array_hoga_no.push_back(static_cast<qsizetype>(s));
+        if (isNew || grouping.stocks[s].lines.size() != countsBefore[s])
+            grown.push_back(static_cast<qsizetype>(s));
+    }
+    if (grouping.stocks.empty()) {
+        grouping.stocks.push_back(StockLines{});
+        grouping.array_hoga_no.push_back(0);
+    }
+    grouping.array_hoga_int.resize(grouping.array_hoga_no.size());
+    for (std::size_t n = 0; n < grouping.array_hoga_no.size(); ++n) {
+        const auto &stock = grouping.stocks[static_cast<std::size_t>(grouping.array_hoga_no[n])];
+        grouping.array_hoga_int[n] = static_cast<qint32>(stock.lines.size());
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return grown;
 }
 
 } // namespace velmorant

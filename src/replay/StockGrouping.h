@@ -69,6 +69,16 @@ struct GroupingInputs
 // of two or more tokens has no readable time in its first token.
 StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs);
 
+// The grouping pass over lines a day log gained, from line `from` (0-based) up to `to`, into a
+// grouping of its earlier lines: a line whose code has a stock joins it, other codes start stocks
+// that take the replay positions after the last one. The replay order of the stocks already there
+// does not change (a day being followed keeps its list), and array_hoga_int follows their new
+// counts. Returns the indices into `stocks` of the stocks that got lines, new ones included. Throws
+// ReplayError as GroupStocks does; the lines before the failing one stay grouped, and the order and
+// counts take them in.
+std::vector<qsizetype> GroupAddedLines(const LogLinesView &lines, qsizetype from, qsizetype to,
+                                       const GroupingInputs &inputs, StockGrouping &grouping);
+
 // The ordering on its own: fills array_hoga_int and array_hoga_no from the stocks'
 // line counts, by exchanges that also swap equal counts, calling `pump` after every
 // exchange.

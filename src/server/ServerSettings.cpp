@@ -49,8 +49,10 @@ int readPort(const QSettings &settings, const QString &path)
 }
 
 // A size in MiB from 1 to most; the default when the key is missing or empty.
-int readMegabytes(const QSettings &settings, const QString &key, const QString &path, int fallback,
-                  int most)
+// A whole number from 1 to `most`, or `fallback` when the key is absent; `what` and `unit` name
+// it in the error.
+int readBoundedNumber(const QSettings &settings, const QString &key, const QString &path,
+                      int fallback, int most, const QString &what, const QString &unit)
 {
     const QString text = readText(settings, key, path).trimmed();
     if (text.isEmpty())
@@ -59,10 +61,16 @@ int readMegabytes(const QSettings &settings, const QString &key, const QString &
     const int value = text.toInt(&ok);
     if (!ok || value < 1 || value > most) {
         throw ServerError(u"서버 설정 파일 %1 의 [server] %2 값 \"%3\" 이(가) "
-                          u"올바른 크기(1-%4, MB 단위)가 아닙니다."_s.arg(
-                              shownPath(path), key, text, QString::number(most)));
+                          u"올바른 %4(1-%5, %6 단위)가 아닙니다."_s.arg(
+                              shownPath(path), key, text, what, QString::number(most), unit));
     }
     return value;
+}
+
+int readMegabytes(const QSettings &settings, const QString &key, const QString &path, int fallback,
+                  int most)
+{
+    return readBoundedNumber(settings, key, path, fallback, most, u"크기"_s, u"MB"_s);
 }
 
 bool readCacheSwitch(const QSettings &settings, const QString &path)
@@ -151,6 +159,9 @@ ServerSettings loadServerSettings(const QString &path)
     result.cacheEnabled = readCacheSwitch(settings, path);
     result.cacheMb = readMegabytes(settings, u"cache_mb"_s, path, ServerSettings::DefaultCacheMb,
                                    ServerSettings::MaxCacheMb);
+    result.followSeconds =
+        readBoundedNumber(settings, u"follow_seconds"_s, path, ServerSettings::DefaultFollowSeconds,
+                          ServerSettings::MaxFollowSeconds, u"간격"_s, u"초"_s);
     return result;
 }
 

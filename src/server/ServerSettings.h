@@ -21,6 +21,9 @@ struct ServerSettings
     bool cacheEnabled = true;
     int cacheMb = DefaultCacheMb;
 
+    // How often the window asks the server for what a followed day log has added, in seconds.
+    int followSeconds = DefaultFollowSeconds;
+
     // "host:port", for messages.
     QString address() const;
     qint64 maxFetchBytes() const { return qint64(maxFetchMb) * 1024 * 1024; }
@@ -30,6 +33,8 @@ struct ServerSettings
     static constexpr int MaxMaxFetchMb = 1024 * 1024; // 1 TiB
     static constexpr int DefaultCacheMb = 4096;
     static constexpr int MaxCacheMb = 1024 * 1024; // 1 TiB
+    static constexpr int DefaultFollowSeconds = 5;
+    static constexpr int MaxFollowSeconds = 3600;
 };
 
 // The environment variable that names another settings file.
@@ -48,9 +53,9 @@ QString settingsPath();
 
 // Reads the [server] group of an INI file: host (required), port (21), user,
 // password, folder ("/HDD1/velmorant_log"), max_fetch_mb (1024), cache ("on" or "off", on by
-// default) and cache_mb (4096). The file is only read, never written. On Unix a file holding a
-// password must not be readable by group or others. Throws ServerError with a message that names
-// the file.
+// default), cache_mb (4096) and follow_seconds (5). The file is only read, never written. On Unix a
+// file holding a password must not be readable by group or others. Throws ServerError with a
+// message that names the file.
 ServerSettings loadServerSettings(const QString &path);
 
 // loadServerSettings(settingsPath()).

@@ -100,6 +100,30 @@ TEST(DayLogText, Utf16WithLineEndBytesInsideCharacters)
     }
 }
 
+TEST(DayLogText, TellsWhetherTheLastLineHasItsEnd)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), true},
+        {"lf", "a\nb\n"_ba, true},
+        {"cr", "a\r"_ba, true},
+        {"cut_in_the_line", "a\nb"_ba, false},
+        {"cut_in_a_cp949_character", "a\n\xB0"_ba, false},
+        {"utf16_ended", "\xFF\xFE"_ba + utf16(u"a\n"_s, true), true},
+        // U+0D0A holds the byte of an LF but ends no line.
+        {"utf16_cut", "\xFF\xFE"_ba + utf16(u"a\nഊ"_s, true), false},
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = c.bytes;
+        EXPECT_EQ(DayLogText::fromBytes(std::move(bytes)).lastLineEnded(), c.ended) << c.name;
+    }
+}
+
 TEST(DayLogText, ByteOrderMarkAloneGivesNoLines)
 {
     for (QByteArray bom : {"\xEF\xBB\xBF"_ba, "\xFF\xFE"_ba, "\xFE\xFF"_ba}) {

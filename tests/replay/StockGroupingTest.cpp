@@ -299,3 +299,71 @@ TEST(StockGrouping, OrdersTheGroupedStocks)
 }
 
 } // namespace
+
+// A day log that grew: its first lines grouped and ordered as a run did, then the lines it
+// gained grouped into that.
+struct AddedLinesCase
+{
+    const char *name;
+    QStringList before;
+    QStringList added;
+    Columns columns;                    // first-occurrence order: stocks already there first
+    std::vector<qsizetype> replayOrder; // array_hoga_no after the added lines
+    std::vector<qint32> counts;         // array_hoga_int after the added lines
+    std::vector<qsizetype> grown;
+};
+
+class GroupAddedLinesTest : public ::testing::TestWithParam<AddedLinesCase>
+{
+};
+
+TEST_P(GroupAddedLinesTest, JoinsKnownCodesAndPlacesNewOnesLast)
+{
+    const AddedLinesCase &c = GetParam();
+    const TestLog grown{c.before + c.added};
+    StockGrouping grouping = group(TestLog{c.before});
+    const std::vector<qsizetype> got =
+        GroupAddedLines(LogLinesView::ofAnyLog(grown), c.before.size(), grown.lineCount(),
+                        fixedInputs(QTime(9, 0, 0), QTime(15, 0, 0), {}), grouping);
+    EXPECT_EQ(columns(grouping), c.columns);
+    EXPECT_EQ(grouping.array_hoga_no, c.replayOrder);
+    EXPECT_EQ(grouping.array_hoga_int, c.counts);
+    EXPECT_EQ(got, c.grown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StockGrouping, GroupAddedLinesTest,
+    ::testing::Values(
+        // 000660 replays first (two lines); a line of 005930 does not move it ahead.
+        AddedLinesCase{"known_code_keeps_the_order",
+                       {line(u"10:00:00.000"_s, u"005930"_s), line(u"10:00:01.000"_s, u"000660"_s),
+                        line(u"10:00:02.000"_s, u"000660"_s)},
+                       {line(u"10:00:03.000"_s, u"005930"_s), line(u"10:00:04.000"_s, u"005930"_s)},
+                       {{u"005930"_s, {0, 3, 4}}, {u"000660"_s, {1, 2}}},
+                       {1, 0},
+                       {2, 3},
+                       {0}},
+        AddedLinesCase{"new_code_takes_the_last_position",
+                       {line(u"10:00:00.000"_s, u"005930"_s)},
+                       {line(u"10:00:01.000"_s, u"035720"_s),
+                        line(u"16:00:00.000"_s, u"000660"_s), // outside the window
+                        line(u"10:00:02.000"_s, u"005930"_s)},
+                       {{u"005930"_s, {0, 3}}, {u"035720"_s, {1}}},
+                       {0, 1},
+                       {2, 1},
+                       {0, 1}},
+        AddedLinesCase{"first_kept_lines_replace_the_empty_stock",
+                       {u"start"_s}, // one token: no time read
+                       {line(u"10:00:00.000"_s, u"005930"_s)},
+                       {{u"005930"_s, {1}}},
+                       {0},
+                       {1},
+                       {0}},
+        AddedLinesCase{"nothing_kept_leaves_the_empty_stock",
+                       {},
+                       {line(u"16:00:00.000"_s, u"005930"_s)},
+                       {{QString(), {}}},
+                       {0},
+                       {0},
+                       {}}),
+    [](const ::testing::TestParamInfo<AddedLinesCase> &info) { return info.param.name; });

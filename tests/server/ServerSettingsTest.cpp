@@ -70,7 +70,8 @@ TEST_F(ServerSettingsTest, ReadsEveryKeyOfTheServerGroup)
                                "folder=/HDD2/로그 폴더\n"
                                "max_fetch_mb=300\n"
                                "cache=off\n"
-                               "cache_mb=512\n");
+                               "cache_mb=512\n"
+                               "follow_seconds=30\n");
     const ServerSettings settings = loadServerSettings(path);
     EXPECT_EQ(settings.host, u"log-server.example.kr"_s);
     EXPECT_EQ(settings.port, 2121);
@@ -81,6 +82,7 @@ TEST_F(ServerSettingsTest, ReadsEveryKeyOfTheServerGroup)
     EXPECT_EQ(settings.maxFetchBytes(), 300LL * 1024 * 1024);
     EXPECT_FALSE(settings.cacheEnabled);
     EXPECT_EQ(settings.cacheBytes(), 512LL * 1024 * 1024);
+    EXPECT_EQ(settings.followSeconds, 30);
     EXPECT_EQ(settings.address(), u"log-server.example.kr:2121"_s);
 }
 
@@ -94,6 +96,7 @@ TEST_F(ServerSettingsTest, DefaultsThePortAndTheFolder)
     EXPECT_EQ(settings.maxFetchMb, 1024);
     EXPECT_TRUE(settings.cacheEnabled);
     EXPECT_EQ(settings.cacheMb, 4096);
+    EXPECT_EQ(settings.followSeconds, 5);
 }
 
 TEST_F(ServerSettingsTest, AMissingFileOrHostNamesTheFileToWrite)
@@ -179,6 +182,8 @@ TEST_F(ServerSettingsTest, RefusesValuesItWouldReadWrongly)
         {"[server]\nhost=10.0.0.7\ncache=0\n", u"on"_s},
         {"[server]\nhost=10.0.0.7\ncache_mb=0\n", u"cache_mb"_s},
         {"[server]\nhost=10.0.0.7\ncache_mb=4GB\n", u"4GB"_s},
+        {"[server]\nhost=10.0.0.7\nfollow_seconds=0\n", u"follow_seconds"_s},
+        {"[server]\nhost=10.0.0.7\nfollow_seconds=5s\n", u"5s"_s},
     };
     int number = 0;
     for (const Case &c : cases) {
