@@ -17,7 +17,10 @@ namespace velmorant {
 
 class ChartMenu;
 class KeyPressWatcher;
+class ReviewDay;
 class RunControls;
+class StockListPanel;
+class StockListPlace;
 class ViewerState;
 class WindowKeys;
 
@@ -57,6 +60,10 @@ public:
     ViewerState &viewerState() { return *m_viewerState; }
     WindowKeys &windowKeys() { return *m_windowKeys; }
     ChartMenu &chartMenu() { return *m_chartMenu; }
+    // The day the last run fetched, kept for review, and its stock list beside the chart.
+    ReviewDay &reviewDay() { return *m_reviewDay; }
+    StockListPanel &stockList() { return *m_stockList; }
+    StockListPlace &stockListPlace() { return *m_stockListPlace; }
 
     void FormCreate();
     void FormResize();
@@ -76,6 +83,7 @@ protected:
 
 private:
     void connectHandlers();
+    void installStockList();
     void onSplitterDragged();
     void runClickHandler(const ClickHandler &handler);
 
@@ -83,6 +91,9 @@ private:
     std::unique_ptr<ViewerState> m_viewerState;
     WindowKeys *m_windowKeys = nullptr; // owned by the window
     ChartMenu *m_chartMenu = nullptr;   // owned by the chart
+    std::unique_ptr<ReviewDay> m_reviewDay;
+    StockListPanel *m_stockList = nullptr;      // owned by the chart's splitter
+    StockListPlace *m_stockListPlace = nullptr; // owned by the chart's splitter
     int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)
     bool m_chartRunQueued = false; // a click made while a stopped run was still finishing
     KeyPressWatcher *m_escapeWatcher = nullptr;

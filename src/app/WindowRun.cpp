@@ -6,6 +6,7 @@
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
+#include "app/ReviewDay.h"
 #include "app/RunControls.h"
 #include "app/StockPictures.h"
 #include "app/WindowPump.h"
@@ -155,6 +156,8 @@ public:
     {
         m_position = order;
         m_stockCode = stock.title;
+        if (m_window.reviewDay)
+            m_window.reviewDay->setReplaying(order);
     }
 
     void betweenStocks() override
@@ -200,6 +203,23 @@ private:
     bool m_pictureFailureShown = false;
 };
 
+// The kept day's mark of the stock being replayed, taken off however the replay ends.
+class ReplayedDay
+{
+public:
+    explicit ReplayedDay(ReviewDay *day) : m_day(day) {}
+    ~ReplayedDay()
+    {
+        if (m_day)
+            m_day->setReplaying(-1);
+    }
+    ReplayedDay(const ReplayedDay &) = delete;
+    ReplayedDay &operator=(const ReplayedDay &) = delete;
+
+private:
+    ReviewDay *m_day;
+};
+
 class WindowRun
 {
 public:
@@ -243,20 +263,34 @@ private:
         }
         const std::optional<DayLogName> selected = m_settings.current().selectedName;
         m_dayLogName = selected ? selected->shown : QString();
+        // The day kept from the last run goes before the next one comes in.
+        if (m_window.reviewDay)
+            m_window.reviewDay->drop();
         m_resources.lines = m_resources.client->fetchSelected(selected);
         clearStopRequest();
 
-        const LogLinesView lines(m_resources.lines);
         GroupingInputs inputs;
         inputs.timeWindow = [this] { return m_settings.current().window; };
         inputs.filterText = [this] { return m_settings.current().codes; };
         inputs.pump = [this] { m_pump.pumpIfDue(); };
         inputs.timeSeparator = m_services.format.timeSeparator;
-        const StockGrouping grouping = GroupStocks(lines, inputs);
+        StockGrouping grouping = GroupStocks(LogLinesView(m_resources.lines), inputs);
+
+        // From here the lines belong to the kept day, which outlives the run.
+        const DayLogText *dayLines = &m_resources.lines;
+        const StockGrouping *dayGrouping = &grouping;
+        if (m_window.reviewDay) {
+            m_window.reviewDay->keep(m_dayLogName, std::move(m_resources.lines),
+                                     std::move(grouping), m_services.format,
+                                     m_services.picturesFolder);
+            dayLines = &m_window.reviewDay->lines();
+            dayGrouping = &m_window.reviewDay->grouping();
+        }
+        const ReplayedDay replayed(m_window.reviewDay);
 
         WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName);
-        const ReplayOutcome outcome =
-            RunReplayLoop(lines, grouping, m_window.chart, control, m_services.format);
+        const ReplayOutcome outcome = RunReplayLoop(LogLinesView(*dayLines), *dayGrouping,
+                                                    m_window.chart, control, m_services.format);
         if (outcome == ReplayOutcome::Stopped) {
             m_window.notice.ShowNotice(runtexts::Stopped, kNoticeMs);
             m_resources.release();

@@ -18,6 +18,7 @@ namespace velmorant {
 
 class Chart;
 class NoticePanel;
+class ReviewDay;
 class RunControls;
 class SyntheticKeyboard;
 
@@ -32,6 +33,7 @@ struct ReplayWindow
     std::function<void(int)> setFilePanelWidth; // Panel84
     std::function<RunSettings()> settings;      // read anew whenever the window may have changed
     std::function<QImage()> picture;            // the main window as it stands, chart drawn
+    ReviewDay *reviewDay = nullptr;             // keeps the day after the run; null keeps none
 };
 
 // What a run uses beyond the window.

@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace velmorant {
@@ -68,6 +69,10 @@ struct GroupingInputs
 // Reads the lines only. Throws ReplayError (with the 1-based line number) when a line
 // of two or more tokens has no readable time in its first token.
 StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs);
+
+// The time stamp of a line as the grouping pass reads it (characters 2-3, 5-6 and 8-9 of
+// its first token), or nothing when the line has no first token or no readable time there.
+std::optional<QTime> LineTimeStamp(QStringView line, QChar timeSeparator);
 
 // The ordering on its own: fills array_hoga_int and array_hoga_no from the stocks'
 // line counts, by exchanges that also swap equal counts, calling `pump` after every

@@ -104,6 +104,8 @@ TEST_F(WindowKeysTest, RightClickOpensTheChartMenuAndARightDragDoesNot)
 {
     bool ticked = false;
     int runs = 0;
+    // The window's own entries come first; this test's follow them.
+    const qsizetype own = form->chartMenu().menu().actions().size();
     form->chartMenu().addEntry(u"종목 목록"_s, u"F2"_s, [&runs] { ++runs; });
     form->chartMenu().addCheckEntry(
         u"범례"_s, QString(), [&ticked] { return ticked; }, [&ticked] { ticked = !ticked; });
@@ -118,11 +120,11 @@ TEST_F(WindowKeysTest, RightClickOpensTheChartMenuAndARightDragDoesNot)
     QMenu &menu = form->chartMenu().menu();
     ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 2000));
     const QList<QAction *> entries = menu.actions();
-    ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->text(), u"종목 목록\tF2"_s);
-    EXPECT_TRUE(entries[1]->isChecked());
-    entries[0]->trigger();
-    entries[1]->trigger();
+    ASSERT_EQ(entries.size(), own + 2);
+    EXPECT_EQ(entries[own]->text(), u"종목 목록\tF2"_s);
+    EXPECT_TRUE(entries[own + 1]->isChecked());
+    entries[own]->trigger();
+    entries[own + 1]->trigger();
     menu.hide();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(ticked);
