@@ -9,6 +9,7 @@
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "app/StepKeys.h"
 #include "app/ViewerState.h"
 #include "app/WindowKeys.h"
 #include "chart/ChartView.h"
@@ -35,7 +36,7 @@ Tmain_Form::Tmain_Form(QWidget *parent)
     : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
       m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers())),
       m_viewerState(std::make_unique<ViewerState>()), m_windowKeys(new WindowKeys(*this)),
-      m_chartMenu(new ChartMenu(*Chart8))
+      m_chartMenu(new ChartMenu(*Chart8)), m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys))
 {
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);
@@ -131,7 +132,8 @@ ReplayWindow Tmain_Form::replayWindow(Chart &chart)
                             // step before the picture is taken.
                             Chart8->replotNow();
                             return grab().toImage();
-                        }};
+                        },
+                        m_stepKeys.get()};
 }
 
 RunSettings Tmain_Form::runSettings() const

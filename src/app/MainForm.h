@@ -18,6 +18,7 @@ namespace velmorant {
 class ChartMenu;
 class KeyPressWatcher;
 class RunControls;
+class StepKeys;
 class ViewerState;
 class WindowKeys;
 
@@ -57,6 +58,8 @@ public:
     ViewerState &viewerState() { return *m_viewerState; }
     WindowKeys &windowKeys() { return *m_windowKeys; }
     ChartMenu &chartMenu() { return *m_chartMenu; }
+    // The step keys, bound in the key table, and what they move.
+    StepKeys &stepKeys() { return *m_stepKeys; }
 
     void FormCreate();
     void FormResize();
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<ViewerState> m_viewerState;
     WindowKeys *m_windowKeys = nullptr; // owned by the window
     ChartMenu *m_chartMenu = nullptr;   // owned by the chart
+    std::unique_ptr<StepKeys> m_stepKeys;
     int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)
     bool m_chartRunQueued = false; // a click made while a stopped run was still finishing
     KeyPressWatcher *m_escapeWatcher = nullptr;
