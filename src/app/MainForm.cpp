@@ -7,9 +7,11 @@
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
+#include "app/ReviewControls.h"
 #include "app/ReviewDay.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "app/StepKeys.h"
 #include "app/StockListPanel.h"
 #include "app/StockListPlace.h"
 #include "app/ViewerState.h"
@@ -38,12 +40,13 @@ Tmain_Form::Tmain_Form(QWidget *parent)
     : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
       m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers())),
       m_viewerState(std::make_unique<ViewerState>()), m_windowKeys(new WindowKeys(*this)),
-      m_chartMenu(new ChartMenu(*Chart8)), m_reviewDay(std::make_unique<ReviewDay>())
+      m_chartMenu(new ChartMenu(*Chart8)), m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys))
 {
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);
     connectHandlers();
-    installStockList();
+    m_review = std::make_unique<ReviewControls>(ReviewControls::Pieces{
+        *Splitter1, *Chart8, *Panel47, *m_windowKeys, *m_chartMenu, *m_viewerState, *m_stepKeys});
     FormCreate();
 }
 
@@ -77,16 +80,19 @@ void Tmain_Form::connectHandlers()
     Chart8->installEventFilter(this); // its resizes move the pause button
 }
 
-void Tmain_Form::installStockList()
+ReviewDay &Tmain_Form::reviewDay()
 {
-    m_stockList = new StockListPanel(*m_reviewDay);
-    m_stockListPlace = new StockListPlace(*Splitter1, *m_stockList, *m_viewerState);
-    const auto toggle = [this] { m_stockListPlace->toggle(); };
-    m_windowKeys->bind(QKeySequence(Qt::Key_F2), toggle);
-    m_chartMenu->addCheckEntry(
-        u"종목 목록"_s, u"F2"_s, [this] { return m_stockListPlace->isOpen(); }, toggle);
-    connect(m_stockListPlace, &StockListPlace::closed, this,
-            [this] { Chart8->setFocus(Qt::ShortcutFocusReason); });
+    return m_review->day();
+}
+
+StockListPanel &Tmain_Form::stockList()
+{
+    return m_review->list();
+}
+
+StockListPlace &Tmain_Form::stockListPlace()
+{
+    return m_review->listPlace();
 }
 
 void Tmain_Form::FormCreate()
@@ -159,7 +165,8 @@ ReplayWindow Tmain_Form::replayWindow(Chart &chart)
                             Chart8->replotNow();
                             return grab().toImage();
                         },
-                        m_reviewDay.get()};
+                        m_stepKeys.get(),
+                        &m_review->day()};
 }
 
 RunSettings Tmain_Form::runSettings() const

@@ -2,12 +2,15 @@
 
 #include "app/DayLogDownload.h"
 #include "app/DelayMS.h"
+#include "app/HeldReplaySteps.h"
 #include "app/MainFormControls.h"
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
 #include "app/ReviewDay.h"
 #include "app/RunControls.h"
+#include "app/StepKeys.h"
+#include "app/StepTexts.h"
 #include "app/StockPictures.h"
 #include "app/WindowPump.h"
 #include "daylog/DayLogText.h"
@@ -112,9 +115,9 @@ class WindowControl final : public ReplayControl
 {
 public:
     WindowControl(const ReplayWindow &window, const ReplayServices &services, WindowPump &pump,
-                  LiveSettings &settings, const QString &dayLogName)
+                  LiveSettings &settings, const QString &dayLogName, HeldReplaySteps &held)
         : m_window(window), m_services(services), m_pump(pump), m_settings(settings),
-          m_pictures(services.picturesFolder, dayLogName)
+          m_pictures(services.picturesFolder, dayLogName), m_held(held)
     {
     }
 
@@ -160,6 +163,8 @@ public:
             m_window.reviewDay->setReplaying(order);
     }
 
+    void steppingStock(StockStepper *stepper) override { m_held.setStepper(stepper); }
+
     void betweenStocks() override
     {
         if (m_settings.current().captureAfterStock) {
@@ -198,6 +203,7 @@ private:
     WindowPump &m_pump;
     LiveSettings &m_settings;
     StockPictures m_pictures;
+    HeldReplaySteps &m_held;
     qsizetype m_position = 0;
     QString m_stockCode;
     bool m_pictureFailureShown = false;
@@ -220,12 +226,41 @@ private:
     ReviewDay *m_day;
 };
 
+// Points the step keys at the stock being replayed for as long as the run replays, then
+// back at what they moved before.
+class StepKeysDuringRun
+{
+public:
+    StepKeysDuringRun(StepKeys *keys, SteppingTarget &target)
+        : m_keys(keys), m_before(keys ? keys->target() : nullptr)
+    {
+        if (m_keys)
+            m_keys->setTarget(&target);
+    }
+    ~StepKeysDuringRun()
+    {
+        if (m_keys)
+            m_keys->setTarget(m_before);
+    }
+    StepKeysDuringRun(const StepKeysDuringRun &) = delete;
+    StepKeysDuringRun &operator=(const StepKeysDuringRun &) = delete;
+
+private:
+    StepKeys *m_keys;
+    SteppingTarget *m_before;
+};
+
 class WindowRun
 {
 public:
     WindowRun(const ReplayWindow &window, const ReplayServices &services)
         : m_window(window), m_services(services), m_pump(m_pumpClock, services.pumpIntervalMs),
-          m_settings(window.settings, m_pump), m_resources(window)
+          m_settings(window.settings, m_pump), m_resources(window),
+          m_held([&window] { return window.runControls.pauseHolds(); },
+                 [&window](const ReplayError &error) {
+                     window.notice.showText(
+                         steptexts::lineFailed(error.lineNumber(), error.reason()));
+                 })
     {
     }
 
@@ -288,7 +323,8 @@ private:
         }
         const ReplayedDay replayed(m_window.reviewDay);
 
-        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName);
+        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName, m_held);
+        const StepKeysDuringRun stepKeys(m_window.stepKeys, m_held);
         const ReplayOutcome outcome = RunReplayLoop(LogLinesView(*dayLines), *dayGrouping,
                                                     m_window.chart, control, m_services.format);
         if (outcome == ReplayOutcome::Stopped) {
@@ -315,6 +351,7 @@ private:
     WindowPump m_pump;
     LiveSettings m_settings;
     RunResources m_resources;
+    HeldReplaySteps m_held; // the step keys' target while the replay holds
     QString m_dayLogName;
 };
 
