@@ -2,7 +2,9 @@
 // 300,000-line CP949 log served by a local FTP server, replayed through the real window
 // (offscreen; both check boxes unticked, no stock limit) and exported by velmorant-export.
 // Prints both times, their ratio, how often the chart redrew meanwhile and the window's peak
-// memory against the file size.
+// memory against the file size; then, with the day kept after the run, how long the stock
+// list's summaries take and how long the largest stock takes to open whole, and the peak
+// memory with the day kept and that stock open.
 //
 //   gui_replay_bench [--lines N] [--stocks N]
 //
@@ -14,6 +16,9 @@
 #include "app/FileListBox.h"
 #include "app/Fonts.h"
 #include "app/MainForm.h"
+#include "app/OpenStock.h"
+#include "app/ReviewControls.h"
+#include "app/ReviewDay.h"
 #include "app/ProgramState.h"
 #include "app/ServerListing.h"
 #include "app/SpinEdit.h"
@@ -80,10 +85,27 @@ int runWindow(const QString &settingsPath)
     elapsed.start();
     form.findChild<QPushButton *>(u"Button3"_s)->click();
     const qint64 ms = elapsed.elapsed();
-    std::printf("%lld %lld %lld\n", static_cast<long long>(ms),
-                static_cast<long long>(form.chart().replotCount() - replotsBefore),
+    const qint64 replots = form.chart().replotCount() - replotsBefore;
+    const qint64 peakAfterRun = testsystem::PeakResidentKiB();
+
+    // The day stays; the list's summaries once more, timed, and the largest stock opened.
+    const ReviewDay &day = form.reviewDay();
+    if (!day.isKept())
+        return 5;
+    elapsed.restart();
+    const std::vector<StockSummary> summaries =
+        SummarizeStocks(LogLinesView(day.lines()), day.grouping(), day.format());
+    const qint64 summaryMs = elapsed.elapsed();
+    elapsed.restart();
+    if (!form.review().openStock().open(0))
+        return 6;
+    const qint64 openMs = elapsed.elapsed();
+    std::printf("%lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(ms),
+                static_cast<long long>(replots), static_cast<long long>(peakAfterRun),
+                static_cast<long long>(summaryMs), static_cast<long long>(openMs),
+                static_cast<long long>(form.review().openStock().shownSteps()),
                 static_cast<long long>(testsystem::PeakResidentKiB()));
-    return 0;
+    return summaries.empty() ? 7 : 0;
 }
 
 int runBenchmark(qsizetype lines, qsizetype stocks, const char *self)
@@ -131,7 +153,7 @@ int runBenchmark(qsizetype lines, qsizetype stocks, const char *self)
     window.start(QString::fromLocal8Bit(self), {u"--window"_s, settingsPath});
     window.waitForFinished(-1);
     const QList<QByteArray> figures = window.readAllStandardOutput().trimmed().split(' ');
-    if (window.exitCode() != 0 || figures.size() != 3) {
+    if (window.exitCode() != 0 || figures.size() != 7) {
         std::fprintf(stderr, "the window run failed (status %d)\n", window.exitCode());
         return 1;
     }
@@ -150,8 +172,13 @@ int runBenchmark(qsizetype lines, qsizetype stocks, const char *self)
                 static_cast<long long>(replots),
                 1000.0 * static_cast<double>(replots) /
                     static_cast<double>(std::max<qint64>(guiMs, 1)));
-    std::printf("window peak memory: %.0f MiB; budget 3.2 x file + 250 MB = %.0f MiB\n", peakMiB,
-                3.2 * fileMiB + 250.0);
+    std::printf("window peak memory after the run: %.0f MiB; budget 3.2 x file + 250 MB = %.0f MiB\n",
+                peakMiB, 3.2 * fileMiB + 250.0);
+    std::printf("stock list summaries of the kept day: %lld ms\n", figures[3].toLongLong());
+    std::printf("largest stock opened whole: %lld ms for %lld steps\n", figures[4].toLongLong(),
+                figures[5].toLongLong());
+    std::printf("window peak memory, day kept and that stock open: %.0f MiB\n",
+                figures[6].toDouble() / 1024.0);
     return 0;
 }
 

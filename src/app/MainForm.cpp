@@ -7,8 +7,13 @@
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
+#include "app/ReviewControls.h"
+#include "app/ReviewDay.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
+#include "app/StepKeys.h"
+#include "app/StockListPanel.h"
+#include "app/StockListPlace.h"
 #include "app/ViewerState.h"
 #include "app/WindowKeys.h"
 #include "chart/ChartView.h"
@@ -35,11 +40,13 @@ Tmain_Form::Tmain_Form(QWidget *parent)
     : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
       m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers())),
       m_viewerState(std::make_unique<ViewerState>()), m_windowKeys(new WindowKeys(*this)),
-      m_chartMenu(new ChartMenu(*Chart8))
+      m_chartMenu(new ChartMenu(*Chart8)), m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys))
 {
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);
     connectHandlers();
+    m_review = std::make_unique<ReviewControls>(ReviewControls::Pieces{
+        *Splitter1, *Chart8, *Panel47, *m_windowKeys, *m_chartMenu, *m_viewerState, *m_stepKeys});
     FormCreate();
 }
 
@@ -73,6 +80,21 @@ void Tmain_Form::connectHandlers()
     Chart8->installEventFilter(this); // its resizes move the pause button
 }
 
+ReviewDay &Tmain_Form::reviewDay()
+{
+    return m_review->day();
+}
+
+StockListPanel &Tmain_Form::stockList()
+{
+    return m_review->list();
+}
+
+StockListPlace &Tmain_Form::stockListPlace()
+{
+    return m_review->listPlace();
+}
+
 void Tmain_Form::FormCreate()
 {
     // The chart fills what the file pane and the splitter leave; there is no grid widget,
@@ -99,8 +121,19 @@ int Tmain_Form::filePanelWidth() const
 
 void Tmain_Form::setFilePanelWidth(int width)
 {
-    const int total = Splitter1->width() - Splitter1->handleWidth();
-    Splitter1->setSizes({width, std::max(total - width, 1)});
+    // A pane beside the chart (the stock list), when open, keeps its width.
+    QList<int> sizes = Splitter1->sizes();
+    int total = Splitter1->width() - Splitter1->handleWidth();
+    int beside = 0;
+    for (qsizetype pane = 2; pane < sizes.size(); ++pane) {
+        if (sizes[pane] > 0) {
+            beside += sizes[pane];
+            total -= Splitter1->handleWidth();
+        }
+    }
+    sizes[0] = width;
+    sizes[1] = std::max(total - width - beside, 1);
+    Splitter1->setSizes(sizes);
 }
 
 void Tmain_Form::onSplitterDragged()
@@ -131,7 +164,9 @@ ReplayWindow Tmain_Form::replayWindow(Chart &chart)
                             // step before the picture is taken.
                             Chart8->replotNow();
                             return grab().toImage();
-                        }};
+                        },
+                        m_stepKeys.get(),
+                        &m_review->day()};
 }
 
 RunSettings Tmain_Form::runSettings() const

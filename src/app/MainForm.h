@@ -17,7 +17,12 @@ namespace velmorant {
 
 class ChartMenu;
 class KeyPressWatcher;
+class ReviewDay;
+class StockListPanel;
+class StockListPlace;
 class RunControls;
+class ReviewControls;
+class StepKeys;
 class ViewerState;
 class WindowKeys;
 
@@ -57,6 +62,14 @@ public:
     ViewerState &viewerState() { return *m_viewerState; }
     WindowKeys &windowKeys() { return *m_windowKeys; }
     ChartMenu &chartMenu() { return *m_chartMenu; }
+    // The step keys, bound in the key table, and what they move.
+    StepKeys &stepKeys() { return *m_stepKeys; }
+    // The review of the kept day: its stock list, a stock opened at leisure, the time box and
+    // the chart's picture.
+    ReviewControls &review() { return *m_review; }
+    ReviewDay &reviewDay();
+    StockListPanel &stockList();
+    StockListPlace &stockListPlace();
 
     void FormCreate();
     void FormResize();
@@ -83,6 +96,8 @@ private:
     std::unique_ptr<ViewerState> m_viewerState;
     WindowKeys *m_windowKeys = nullptr; // owned by the window
     ChartMenu *m_chartMenu = nullptr;   // owned by the chart
+    std::unique_ptr<StepKeys> m_stepKeys;
+    std::unique_ptr<ReviewControls> m_review;
     int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)
     bool m_chartRunQueued = false; // a click made while a stopped run was still finishing
     KeyPressWatcher *m_escapeWatcher = nullptr;

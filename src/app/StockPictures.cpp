@@ -23,17 +23,19 @@ StockPictures::StockPictures(const QString &root, const QString &dayLogName)
 {
 }
 
-QString StockPictures::pathFor(qsizetype position, QStringView stockCode) const
+QString StockPictures::pathFor(qsizetype position, QStringView stockCode,
+                               std::optional<qsizetype> step) const
 {
-    return m_folder + u'/' + StockPictureName(position, stockCode);
+    return m_folder + u'/' + StockPictureName(position, stockCode, step);
 }
 
 std::optional<QString> StockPictures::save(qsizetype position, QStringView stockCode,
-                                           const QImage &picture) const
+                                           const QImage &picture,
+                                           std::optional<qsizetype> step) const
 {
     if (!QDir().mkpath(m_folder))
         return u"화면 저장 폴더를 만들 수 없습니다: %1"_s.arg(QDir::toNativeSeparators(m_folder));
-    const QString path = pathFor(position, stockCode);
+    const QString path = pathFor(position, stockCode, step);
     QImageWriter writer(path, "png");
     if (!writer.write(picture))
         return u"화면을 저장할 수 없습니다: %1"_s.arg(QDir::toNativeSeparators(path));

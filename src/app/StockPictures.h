@@ -20,12 +20,14 @@ public:
 
     // The folder this run's pictures go to.
     QString folder() const { return m_folder; }
-    // The file a stock's picture is written to: position zero-padded to three digits.
-    QString pathFor(qsizetype position, QStringView stockCode) const;
+    // The file a stock's picture is written to: position zero-padded to three digits; with a
+    // step, the picture of that step (counted from 1).
+    QString pathFor(qsizetype position, QStringView stockCode,
+                    std::optional<qsizetype> step = std::nullopt) const;
 
     // Writes the picture; on failure returns why, in Korean.
-    std::optional<QString> save(qsizetype position, QStringView stockCode,
-                                const QImage &picture) const;
+    std::optional<QString> save(qsizetype position, QStringView stockCode, const QImage &picture,
+                                std::optional<qsizetype> step = std::nullopt) const;
 
 private:
     QString m_folder;

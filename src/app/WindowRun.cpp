@@ -2,11 +2,15 @@
 
 #include "app/DayLogDownload.h"
 #include "app/DelayMS.h"
+#include "app/HeldReplaySteps.h"
 #include "app/MainFormControls.h"
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
+#include "app/ReviewDay.h"
 #include "app/RunControls.h"
+#include "app/StepKeys.h"
+#include "app/StepTexts.h"
 #include "app/StockPictures.h"
 #include "app/WindowPump.h"
 #include "daylog/DayLogText.h"
@@ -111,9 +115,9 @@ class WindowControl final : public ReplayControl
 {
 public:
     WindowControl(const ReplayWindow &window, const ReplayServices &services, WindowPump &pump,
-                  LiveSettings &settings, const QString &dayLogName)
+                  LiveSettings &settings, const QString &dayLogName, HeldReplaySteps &held)
         : m_window(window), m_services(services), m_pump(pump), m_settings(settings),
-          m_pictures(services.picturesFolder, dayLogName)
+          m_pictures(services.picturesFolder, dayLogName), m_held(held)
     {
     }
 
@@ -155,7 +159,11 @@ public:
     {
         m_position = order;
         m_stockCode = stock.title;
+        if (m_window.reviewDay)
+            m_window.reviewDay->setReplaying(order);
     }
+
+    void steppingStock(StockStepper *stepper) override { m_held.setStepper(stepper); }
 
     void betweenStocks() override
     {
@@ -195,9 +203,51 @@ private:
     WindowPump &m_pump;
     LiveSettings &m_settings;
     StockPictures m_pictures;
+    HeldReplaySteps &m_held;
     qsizetype m_position = 0;
     QString m_stockCode;
     bool m_pictureFailureShown = false;
+};
+
+// The kept day's mark of the stock being replayed, taken off however the replay ends.
+class ReplayedDay
+{
+public:
+    explicit ReplayedDay(ReviewDay *day) : m_day(day) {}
+    ~ReplayedDay()
+    {
+        if (m_day)
+            m_day->setReplaying(-1);
+    }
+    ReplayedDay(const ReplayedDay &) = delete;
+    ReplayedDay &operator=(const ReplayedDay &) = delete;
+
+private:
+    ReviewDay *m_day;
+};
+
+// Points the step keys at the stock being replayed for as long as the run replays, then
+// back at what they moved before.
+class StepKeysDuringRun
+{
+public:
+    StepKeysDuringRun(StepKeys *keys, SteppingTarget &target)
+        : m_keys(keys), m_before(keys ? keys->target() : nullptr)
+    {
+        if (m_keys)
+            m_keys->setTarget(&target);
+    }
+    ~StepKeysDuringRun()
+    {
+        if (m_keys)
+            m_keys->setTarget(m_before);
+    }
+    StepKeysDuringRun(const StepKeysDuringRun &) = delete;
+    StepKeysDuringRun &operator=(const StepKeysDuringRun &) = delete;
+
+private:
+    StepKeys *m_keys;
+    SteppingTarget *m_before;
 };
 
 class WindowRun
@@ -205,7 +255,12 @@ class WindowRun
 public:
     WindowRun(const ReplayWindow &window, const ReplayServices &services)
         : m_window(window), m_services(services), m_pump(m_pumpClock, services.pumpIntervalMs),
-          m_settings(window.settings, m_pump), m_resources(window)
+          m_settings(window.settings, m_pump), m_resources(window),
+          m_held([&window] { return window.runControls.pauseHolds(); },
+                 [&window](const ReplayError &error) {
+                     window.notice.showText(
+                         steptexts::lineFailed(error.lineNumber(), error.reason()));
+                 })
     {
     }
 
@@ -243,20 +298,35 @@ private:
         }
         const std::optional<DayLogName> selected = m_settings.current().selectedName;
         m_dayLogName = selected ? selected->shown : QString();
+        // The day kept from the last run goes before the next one comes in.
+        if (m_window.reviewDay)
+            m_window.reviewDay->drop();
         m_resources.lines = m_resources.client->fetchSelected(selected);
         clearStopRequest();
 
-        const LogLinesView lines(m_resources.lines);
         GroupingInputs inputs;
         inputs.timeWindow = [this] { return m_settings.current().window; };
         inputs.filterText = [this] { return m_settings.current().codes; };
         inputs.pump = [this] { m_pump.pumpIfDue(); };
         inputs.timeSeparator = m_services.format.timeSeparator;
-        const StockGrouping grouping = GroupStocks(lines, inputs);
+        StockGrouping grouping = GroupStocks(LogLinesView(m_resources.lines), inputs);
 
-        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName);
-        const ReplayOutcome outcome =
-            RunReplayLoop(lines, grouping, m_window.chart, control, m_services.format);
+        // From here the lines belong to the kept day, which outlives the run.
+        const DayLogText *dayLines = &m_resources.lines;
+        const StockGrouping *dayGrouping = &grouping;
+        if (m_window.reviewDay) {
+            m_window.reviewDay->keep(m_dayLogName, std::move(m_resources.lines),
+                                     std::move(grouping), m_services.format,
+                                     m_services.picturesFolder);
+            dayLines = &m_window.reviewDay->lines();
+            dayGrouping = &m_window.reviewDay->grouping();
+        }
+        const ReplayedDay replayed(m_window.reviewDay);
+
+        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName, m_held);
+        const StepKeysDuringRun stepKeys(m_window.stepKeys, m_held);
+        const ReplayOutcome outcome = RunReplayLoop(LogLinesView(*dayLines), *dayGrouping,
+                                                    m_window.chart, control, m_services.format);
         if (outcome == ReplayOutcome::Stopped) {
             m_window.notice.ShowNotice(runtexts::Stopped, kNoticeMs);
             m_resources.release();
@@ -281,6 +351,7 @@ private:
     WindowPump m_pump;
     LiveSettings m_settings;
     RunResources m_resources;
+    HeldReplaySteps m_held; // the step keys' target while the replay holds
     QString m_dayLogName;
 };
 

@@ -18,7 +18,9 @@ namespace velmorant {
 
 class Chart;
 class NoticePanel;
+class ReviewDay;
 class RunControls;
+class StepKeys;
 class SyntheticKeyboard;
 
 // The pieces of the window a run works with.
@@ -32,6 +34,8 @@ struct ReplayWindow
     std::function<void(int)> setFilePanelWidth; // Panel84
     std::function<RunSettings()> settings;      // read anew whenever the window may have changed
     std::function<QImage()> picture;            // the main window as it stands, chart drawn
+    StepKeys *stepKeys = nullptr;   // pointed at the stock being replayed while the run holds
+    ReviewDay *reviewDay = nullptr; // keeps the day after the run; null keeps none
 };
 
 // What a run uses beyond the window.

@@ -83,6 +83,36 @@ void ChartSeries::clear(Series series)
     target.ascending = true;
 }
 
+void ChartSeries::truncateToSteps(qsizetype steps)
+{
+    const double lastX = static_cast<double>(steps);
+    for (Entry &target : m_entries) {
+        if (target.candles) {
+            const int before = target.candles->size();
+            target.candles->removeAfter(lastX - 0.5); // candle k stands at X = k
+            m_candlesChanged |= target.candles->size() != before;
+        } else if (target.graph) {
+            if (target.spec->source != PlotSource::Derived) // that one follows the candles
+                target.graph->removeAfter(lastX);
+        } else if (target.bars) {
+            target.bars->removeAfter(lastX);
+        } else if (target.curve) {
+            // Ordered by the order added: the points past the step are the last ones.
+            int kept = target.curve->size();
+            while (kept > 0 && target.curve->at(kept - 1)->key > lastX)
+                --kept;
+            target.curve->removeAfter(kept - 0.5);
+            if (!target.ascending)
+                target.ascending = std::is_sorted(
+                    target.curve->constBegin(), target.curve->constEnd(),
+                    [](const QCPCurveData &a, const QCPCurveData &b) { return a.key < b.key; });
+        }
+        const auto kept = static_cast<std::size_t>(count(target.spec->series));
+        if (kept < target.labels.size())
+            target.labels.resize(kept);
+    }
+}
+
 qsizetype ChartSeries::count(Series series) const
 {
     const Entry &target = entry(series);

@@ -34,6 +34,8 @@ public:
     // Throws std::invalid_argument for the candles and the computed curve.
     void addPoint(Series series, double x, double y, const QString &label);
     void clear(Series series);
+    // Keeps the first `steps` candles and, of every other series, the points up to X = `steps`.
+    void truncateToSteps(qsizetype steps);
 
     qsizetype count(Series series) const;
     QString label(Series series, qsizetype index) const;

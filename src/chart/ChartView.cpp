@@ -200,6 +200,19 @@ void ChartView::addPoint(Series series, double x, double y, const QString &label
     changed();
 }
 
+void ChartView::truncateToSteps(qsizetype steps)
+{
+    d->series->truncateToSteps(steps);
+    ChartOverlay::State state = d->overlay->state();
+    if (state.hover && state.hover->index >= d->series->count(state.hover->series)) {
+        state.hover.reset();
+        state.tip.clear();
+        d->tipTimer.stop();
+        d->overlay->update(state);
+    }
+    changed();
+}
+
 QString ChartView::pointLabel(Series series, qsizetype index) const
 {
     return d->series->label(series, index);

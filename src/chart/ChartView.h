@@ -5,7 +5,7 @@
 
 #include "chart/ChartProbe.h"
 #include "chart/DrawnTexts.h"
-#include "replay/Chart.h"
+#include "replay/StepBackChart.h"
 
 #include <QImage>
 #include <QSize>
@@ -25,7 +25,7 @@ namespace velmorant {
 // drag scrolls, the wheel scrolls along the steps (inverted), a double click or the
 // Home key returns to the automatic view; scrolling stays inside the data. A right click
 // without a drag asks for the chart's menu.
-class ChartView final : public QWidget, public Chart
+class ChartView final : public QWidget, public StepBackChart
 {
     Q_OBJECT
 
@@ -47,6 +47,7 @@ public:
     // Throws std::invalid_argument for Series13 (candles only) and Series16 (computed).
     void addPoint(Series series, double x, double y, const QString &label) override;
     using Chart::addPoint;
+    void truncateToSteps(qsizetype steps) override;
 
     bool titleVisible() const;
     QFont titleFont() const;

@@ -20,10 +20,13 @@ QString SafeFileNamePart(QStringView text)
     return safe;
 }
 
-QString StockPictureName(qsizetype position, QStringView stockCode)
+QString StockPictureName(qsizetype position, QStringView stockCode, std::optional<qsizetype> step)
 {
-    return u"%1"_s.arg(static_cast<qlonglong>(position), 3, 10, QChar(u'0')) + u'-' +
-           SafeFileNamePart(stockCode) + u".png"_s;
+    QString name = u"%1"_s.arg(static_cast<qlonglong>(position), 3, 10, QChar(u'0')) + u'-' +
+                   SafeFileNamePart(stockCode);
+    if (step)
+        name += u'-' + QString::number(*step);
+    return name + u".png"_s;
 }
 
 } // namespace velmorant

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <optional>
 
 namespace velmorant {
 
@@ -12,7 +13,9 @@ namespace velmorant {
 QString SafeFileNamePart(QStringView text);
 
 // The picture of the stock at replay position `position`: the position with three digits
-// at least, then the stock code as a safe path component, "000-934328.png".
-QString StockPictureName(qsizetype position, QStringView stockCode);
+// at least, then the stock code as a safe path component, "000-934328.png"; with a step
+// (counted from 1) the picture of that step of the stock, "000-934328-17.png".
+QString StockPictureName(qsizetype position, QStringView stockCode,
+                         std::optional<qsizetype> step = std::nullopt);
 
 } // namespace velmorant

@@ -1,5 +1,6 @@
 #include "replay/RecordingChart.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmorant {
@@ -42,6 +43,17 @@ void RecordingChart::addPoint(Series series, double x, double y, const QString &
     if (series == Series::Series13)
         throw std::invalid_argument("Series13 takes candles only");
     m_points[LayoutIndex(series)].push_back(Point{x, y, label});
+}
+
+void RecordingChart::truncateToSteps(qsizetype steps)
+{
+    const auto candles = static_cast<std::size_t>(std::max<qsizetype>(steps, 0));
+    if (candles < m_candles.size())
+        m_candles.resize(candles);
+    for (std::vector<Point> &points : m_points) {
+        while (!points.empty() && points.back().x > static_cast<double>(steps))
+            points.pop_back();
+    }
 }
 
 } // namespace velmorant

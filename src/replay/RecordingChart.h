@@ -1,6 +1,6 @@
 #pragma once
 
-#include "replay/Chart.h"
+#include "replay/StepBackChart.h"
 
 #include <array>
 #include <vector>
@@ -9,7 +9,7 @@ namespace velmorant {
 
 // A chart without a window that keeps everything the replay puts on it: every candle and
 // point with its label, for tests and benchmarks to read back.
-class RecordingChart final : public Chart
+class RecordingChart final : public StepBackChart
 {
 public:
     struct Point
@@ -17,6 +17,7 @@ public:
         double x = 0;
         double y = 0;
         QString label;
+        friend bool operator==(const Point &, const Point &) = default;
     };
     struct Candle
     {
@@ -26,6 +27,7 @@ public:
         double low = 0;
         double close = 0;
         QString label;
+        friend bool operator==(const Candle &, const Candle &) = default;
     };
 
     QString titleText() const override { return m_title; }
@@ -41,6 +43,7 @@ public:
     // Throws std::invalid_argument for Series13, which takes candles only.
     void addPoint(Series series, double x, double y, const QString &label) override;
     using Chart::addPoint;
+    void truncateToSteps(qsizetype steps) override;
 
     bool titleVisible() const { return m_titleVisible; }
     bool enabled() const { return m_enabled; }

@@ -6,55 +6,34 @@
 #include "replay/LinesAhead.h"
 #include "replay/PlotLine.h"
 #include "replay/ReplayError.h"
+#include "replay/StockStepper.h"
 
 namespace velmorant {
 
 namespace {
 
-class StockReplay
+// The chart state between two stocks, and before the first one.
+void ResetChart(Chart &chart)
+{
+    chart.setEnabled(true);
+    chart.setTitleText(QString());
+    chart.clearAllSeries();
+}
+
+// Offers the stock's stepper to the surroundings for as long as the stock's rows run.
+class OfferedStepper
 {
 public:
-    StockReplay(Chart &chart, ReplayControl &control, const NumberFormat &format)
-        : m_chart(chart), m_control(control), m_format(format)
+    OfferedStepper(ReplayControl &control, StockStepper &stepper) : m_control(control)
     {
+        m_control.steppingStock(&stepper);
     }
-
-    void setTitle(const QString &title)
-    {
-        m_title = title;
-        m_chart.setTitleText(m_title);
-    }
-
-    // The chart state between two stocks, and before the first one.
-    void resetChart()
-    {
-        m_chart.setEnabled(true);
-        setTitle(QString());
-        m_chart.clearAllSeries();
-    }
-
-    // One row's reading and plotting, after its head. `lineNumber` names the line
-    // in errors (0 for an empty row, which cannot fail).
-    void readAndPlot(const ScannedLine &line, qsizetype lineNumber)
-    {
-        m_values.zeroLineHead();
-        try {
-            const QString before = m_title;
-            ReadLine(line, m_control.selectedFileName(), m_title, m_values, m_format);
-            if (m_title != before)
-                m_chart.setTitleText(m_title);
-            PlotLine(m_values, m_chart, m_format);
-        } catch (const RecordError &error) {
-            throw ReplayError(lineNumber, error.reason());
-        }
-    }
+    ~OfferedStepper() { m_control.steppingStock(nullptr); }
+    OfferedStepper(const OfferedStepper &) = delete;
+    OfferedStepper &operator=(const OfferedStepper &) = delete;
 
 private:
-    Chart &m_chart;
     ReplayControl &m_control;
-    const NumberFormat &m_format;
-    LineValues m_values; // run state: fresh for every run
-    QString m_title;     // the chart's title text, as this replay last set it
 };
 
 } // namespace
@@ -62,11 +41,10 @@ private:
 ReplayOutcome RunReplayLoop(const LogLinesView &lines, const StockGrouping &grouping, Chart &chart,
                             ReplayControl &control, const NumberFormat &format)
 {
-    StockReplay replay(chart, control, format);
     LinesAhead ahead(lines, grouping, format);
-    const ScannedLine emptyRow;
+    LineValues carried; // run state: fresh for every run, carried from stock to stock
     chart.setEnabled(true);
-    replay.setTitle(QString());
+    chart.setTitleText(QString());
     chart.setTitleVisible(true);
     chart.clearAllSeries();
 
@@ -76,37 +54,57 @@ ReplayOutcome RunReplayLoop(const LogLinesView &lines, const StockGrouping &grou
         const qsizetype column = grouping.array_hoga_no[static_cast<std::size_t>(n)];
         const StockLines &stock = grouping.stocks[static_cast<std::size_t>(column)];
         control.stockStarting(n, stock);
-        replay.setTitle(control.selectedFileName());
+        const QString fileName = control.selectedFileName();
+        chart.setTitleText(fileName);
 
         const qint32 limit = control.stockLimit();
         if (limit != 0 && limit <= n)
             control.setStopRequested(true);
 
-        const std::size_t count = stock.lines.size();
-        for (std::size_t k = 0; k < count; ++k) {
+        StockStepper stepper(lines, stock, fileName, carried, format, chart);
+        stepper.setMovable(false);
+        const OfferedStepper offered(control, stepper);
+        // Rows [0, count) are the stock's lines; row `count` stands for the rows below its last
+        // line, all as one: the first in full, then the stop check of the second (see
+        // RunReplayLoop in the header).
+        const qsizetype count = stepper.lineCount();
+        const qsizetype emptyRows = rowCount - count;
+        const qsizetype lastRow = emptyRows > 0 ? count : count - 1;
+        qsizetype taken = 0; // the stock's lines taken from `ahead`
+        for (qsizetype row = 0; row <= lastRow;) {
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
             control.pumpLineHead();
-            const LinesAhead::Line &line = ahead.next();
-            replay.readAndPlot(line.scanned, line.index + 1);
+            if (row == count) {
+                stepper.readEmptyRow(control.selectedFileName());
+            } else if (row == taken) {
+                const LinesAhead::Line &line = ahead.next();
+                ++taken;
+                stepper.readLine(line.scanned, control.selectedFileName());
+            } else { // read again after the user stepped back
+                const ScannedLine line(lines.line(stock.lines[static_cast<std::size_t>(row)]));
+                stepper.readLine(line, control.selectedFileName());
+            }
+            const qsizetype read = stepper.linesRead();
+            stepper.setMovable(true);
             control.afterLine();
+            stepper.setMovable(false);
+            if (stepper.linesRead() == read) {
+                ++row;
+                continue;
+            }
+            // The user stepped while the replay held: on from the step shown, past the lines
+            // read forward meanwhile.
+            row = stepper.linesRead();
+            for (; taken < row; ++taken)
+                ahead.next();
         }
+        if (emptyRows > 1 && control.stopRequested())
+            return ReplayOutcome::Stopped;
 
-        // The rows below the stock's last line, all as one: the first in full, then
-        // the stop check of the second (see RunReplayLoop in the header).
-        const qsizetype emptyRows = rowCount - static_cast<qsizetype>(stock.lines.size());
-        if (emptyRows > 0) {
-            if (control.stopRequested())
-                return ReplayOutcome::Stopped;
-            control.pumpLineHead();
-            replay.readAndPlot(emptyRow, 0);
-            control.afterLine();
-            if (emptyRows > 1 && control.stopRequested())
-                return ReplayOutcome::Stopped;
-        }
-
+        carried = stepper.values();
         control.betweenStocks();
-        replay.resetChart();
+        ResetChart(chart);
     }
 
     control.setStopRequested(false);

@@ -11,6 +11,8 @@ namespace velmorant {
 
 // What the replay asks of its surroundings while it runs: the window (stop flag,
 // pause button, stock limit box, check boxes, file list) or a headless run.
+class StockStepper;
+
 class ReplayControl
 {
 public:
@@ -42,6 +44,11 @@ public:
         Q_UNUSED(order);
         Q_UNUSED(stock);
     }
+
+    // The stepper of the stock being replayed, from its first row until its chart is cleared,
+    // null after it. It moves only during afterLine(), and a move there moves the replay: the
+    // rows go on from the line after the step it then shows.
+    virtual void steppingStock(StockStepper *stepper) { Q_UNUSED(stepper); }
 };
 
 enum class ReplayOutcome {

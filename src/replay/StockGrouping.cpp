@@ -233,6 +233,16 @@ bool holdsOnlyTheEmptyStock(const StockGrouping &grouping)
 
 } // namespace
 
+std::optional<QTime> LineTimeStamp(QStringView line, QChar timeSeparator)
+{
+    TokenReader tokens(line);
+    const std::optional<QStringView> first = tokens.next();
+    if (!first)
+        return std::nullopt;
+    const TimeText timeText = tokenTimeText(*first);
+    return TryParseTimeOfDay(QStringView(timeText.data(), timeText.size()), timeSeparator);
+}
+
 StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs)
 {
     StockGrouping grouping;

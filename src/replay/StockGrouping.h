@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace velmorant {
@@ -78,6 +79,10 @@ StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &input
 // counts take them in.
 std::vector<qsizetype> GroupAddedLines(const LogLinesView &lines, qsizetype from, qsizetype to,
                                        const GroupingInputs &inputs, StockGrouping &grouping);
+
+// The time stamp of a line as the grouping pass reads it (characters 2-3, 5-6 and 8-9 of
+// its first token), or nothing when the line has no first token or no readable time there.
+std::optional<QTime> LineTimeStamp(QStringView line, QChar timeSeparator);
 
 // The ordering on its own: fills array_hoga_int and array_hoga_no from the stocks'
 // line counts, by exchanges that also swap equal counts, calling `pump` after every

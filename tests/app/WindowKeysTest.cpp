@@ -75,12 +75,13 @@ TEST_F(WindowKeysTest, TextControlsKeepTheirEditingKeys)
 TEST_F(WindowKeysTest, ASecondBindingOfTheSameKeysReplacesTheFirst)
 {
     int other = 0;
+    const std::size_t bound = form->windowKeys().sequences().size();
     form->windowKeys().bind(QKeySequence(Qt::Key_F2), [&other] { ++other; });
     ui.Chart8->setFocus();
     QTest::keyClick(ui.Chart8, Qt::Key_F2);
     EXPECT_EQ(f2s, 0);
     EXPECT_EQ(other, 1);
-    EXPECT_EQ(form->windowKeys().sequences().size(), 2u);
+    EXPECT_EQ(form->windowKeys().sequences().size(), bound);
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
@@ -104,6 +105,8 @@ TEST_F(WindowKeysTest, RightClickOpensTheChartMenuAndARightDragDoesNot)
 {
     bool ticked = false;
     int runs = 0;
+    // The window's own entries come first; this test's follow them.
+    const qsizetype own = form->chartMenu().menu().actions().size();
     form->chartMenu().addEntry(u"종목 목록"_s, u"F2"_s, [&runs] { ++runs; });
     form->chartMenu().addCheckEntry(
         u"범례"_s, QString(), [&ticked] { return ticked; }, [&ticked] { ticked = !ticked; });
@@ -118,11 +121,11 @@ TEST_F(WindowKeysTest, RightClickOpensTheChartMenuAndARightDragDoesNot)
     QMenu &menu = form->chartMenu().menu();
     ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 2000));
     const QList<QAction *> entries = menu.actions();
-    ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->text(), u"종목 목록\tF2"_s);
-    EXPECT_TRUE(entries[1]->isChecked());
-    entries[0]->trigger();
-    entries[1]->trigger();
+    ASSERT_EQ(entries.size(), own + 2);
+    EXPECT_EQ(entries[own]->text(), u"종목 목록\tF2"_s);
+    EXPECT_TRUE(entries[own + 1]->isChecked());
+    entries[own]->trigger();
+    entries[own + 1]->trigger();
     menu.hide();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(ticked);

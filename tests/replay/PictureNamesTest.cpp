@@ -61,3 +61,11 @@ TEST(StockPictureName, NoCodeLeadsThePictureOutOfItsFolder)
 }
 
 } // namespace
+
+TEST(StockPictureName, StepPictureNamesTheStepAfterTheCode)
+{
+    // Counted from 1, so the first step is never confused with a stock's own picture.
+    EXPECT_EQ(StockPictureName(3, u"005930", 1), u"003-005930-1.png"_s);
+    EXPECT_EQ(StockPictureName(3, u"005930", 6021), u"003-005930-6021.png"_s);
+    EXPECT_EQ(StockPictureName(3, u"a/b", 2), u"003-a_b-2.png"_s);
+}

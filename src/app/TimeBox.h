@@ -1,0 +1,41 @@
+// The small box Ctrl+G opens over the chart: a time typed as 10:30:00, Enter to go there, Esc
+// to close it without going.
+#pragma once
+
+#include <QFrame>
+#include <QTime>
+
+class QLabel;
+class QLineEdit;
+
+namespace velmorant {
+
+class TimeBox : public QFrame
+{
+    Q_OBJECT
+public:
+    static inline const QString Prompt = QStringLiteral("이동할 시각 (예: 10:30:00)");
+    static inline const QString Unreadable = QStringLiteral("시각을 10:30:00 처럼 입력하세요");
+
+    explicit TimeBox(QWidget *parent);
+
+    // Shows the box at the top left of its parent with the keyboard in its field.
+    void ask();
+    QLineEdit &field() { return *m_field; }
+
+signals:
+    void timeChosen(QTime time);
+    void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void go();
+    void dismiss();
+
+    QLabel *m_prompt;
+    QLineEdit *m_field;
+};
+
+} // namespace velmorant

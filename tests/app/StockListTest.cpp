@@ -1,0 +1,312 @@
+// The stock list of the kept day, through the real window after a real run against the FTP
+// server: its rows, numeric sorting, the filter, the mark of the stock being replayed, the
+// day dropped by the next fetch, and the panel's place and state file.
+#include "WindowRunSupport.h"
+#include "app/ChartMenu.h"
+#include "app/MainForm.h"
+#include "app/ReviewDay.h"
+#include "app/SpinEdit.h"
+#include "app/StockListPanel.h"
+#include "app/StockListPlace.h"
+#include "app/ViewerState.h"
+#include "chart/ChartView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorant::testing {
+namespace {
+
+class StockList : public WindowRunFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowRunFixture::SetUp();
+        ui.CheckBox98->setChecked(false);
+        ui.CheckBox1->setChecked(false);
+        ui.SpinEdit1->setValue(0);
+    }
+
+    StockListPanel &panel() { return form->stockList(); }
+    QTableWidget &table() { return panel().table(); }
+
+    // The table's shown rows, top to bottom, each as its cells' texts.
+    std::vector<QStringList> shownRows()
+    {
+        std::vector<QStringList> rows;
+        for (int row = 0; row < table().rowCount(); ++row) {
+            if (table().isRowHidden(row))
+                continue;
+            QStringList cells;
+            for (int column = 0; column < StockListPanel::ColumnCount; ++column)
+                cells.append(table().item(row, column)->text());
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    QStringList shownCodes()
+    {
+        QStringList codes;
+        for (const QStringList &row : shownRows())
+            codes.append(row[StockListPanel::Code]);
+        return codes;
+    }
+
+    bool rowIsMarked(qsizetype position)
+    {
+        for (int row = 0; row < table().rowCount(); ++row) {
+            if (table().item(row, StockListPanel::Position)->data(Qt::UserRole).toLongLong() ==
+                position)
+                return table().item(row, StockListPanel::Code)->font().bold();
+        }
+        ADD_FAILURE() << "no row for position " << position;
+        return false;
+    }
+};
+
+// Three interleaved stocks; 111111 has a last line without a price inside the window and a
+// line after the window, which is not counted.
+QByteArray threeStocks()
+{
+    QByteArray log = dayLogOf({{u"111111"_s, 3}, {u"222222"_s, 5}, {u"333333"_s, 4}});
+    log += "[09:11:00.000] 111111 \xec\x8b\x9c\xea\xb0\x84:091100\r\n";
+    log += "[15:30:00.000] 111111 \xec\x8b\x9c\xea\xb0\x84:153000 "
+           "\xed\x98\x84\xec\x9e\xac\xea\xb0\x80:2000\r\n";
+    return log;
+}
+
+TEST_F(StockList, ListsTheDaysStocksInReplayOrderAfterTheRun)
+{
+    serveAndList(u"20261211.log"_s, threeStocks());
+    runChart();
+
+    ASSERT_TRUE(form->reviewDay().isKept());
+    // Counts 4, 5, 4 in first-occurrence order replay as 222222, 333333, 111111.
+    const std::vector<QStringList> expected{
+        {u"0"_s, u"222222"_s, u"5"_s, u"09:10:01"_s, u"09:10:11"_s, u"1004"_s, u"+0.40"_s},
+        {u"1"_s, u"333333"_s, u"4"_s, u"09:10:02"_s, u"09:10:10"_s, u"1003"_s, u"+0.30"_s},
+        {u"2"_s, u"111111"_s, u"4"_s, u"09:10:00"_s, u"09:11:00"_s, u"1002"_s, u"+0.20"_s},
+    };
+    EXPECT_EQ(shownRows(), expected);
+    QStringList headers;
+    for (int column = 0; column < StockListPanel::ColumnCount; ++column)
+        headers.append(table().horizontalHeaderItem(column)->text());
+    EXPECT_EQ(headers, (QStringList{u"순서"_s, u"종목코드"_s, u"라인수"_s, u"처음 시각"_s,
+                                    u"마지막 시각"_s, u"현재가"_s, u"등락률(%)"_s}));
+}
+
+TEST_F(StockList, SortsNumbersAsNumbers)
+{
+    // As text, 100 < 12 < 9.
+    serveAndList(u"20261211.log"_s,
+                 dayLogOf({{u"100000"_s, 12}, {u"200000"_s, 9}, {u"300000"_s, 100}}));
+    runChart();
+
+    QHeaderView &header = *table().horizontalHeader();
+    const int x = header.sectionViewportPosition(StockListPanel::Lines) + 5;
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(x, header.height() / 2));
+    const QStringList codes = shownCodes();
+    const QStringList ascending{u"200000"_s, u"100000"_s, u"300000"_s};
+    const QStringList descending{u"300000"_s, u"100000"_s, u"200000"_s};
+    EXPECT_TRUE(codes == ascending || codes == descending) << codes.join(u' ').toStdString();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(x, header.height() / 2));
+    const QStringList reversed = shownCodes();
+    EXPECT_NE(reversed, codes);
+    EXPECT_TRUE(reversed == ascending || reversed == descending);
+}
+
+TEST_F(StockList, FiltersAsACodeIsTyped)
+{
+    serveAndList(u"20261211.log"_s, threeStocks());
+    runChart();
+
+    struct Typed
+    {
+        QString text;
+        QStringList codes;
+    };
+    const std::vector<Typed> cases{
+        {u"2"_s, {u"222222"_s}},
+        {u"33"_s, {u"333333"_s}},
+        {u"1111111"_s, {}},
+        {u""_s, {u"222222"_s, u"333333"_s, u"111111"_s}},
+    };
+    panel().filter().setFocus();
+    for (const Typed &typed : cases) {
+        panel().filter().clear();
+        QTest::keyClicks(&panel().filter(), typed.text);
+        EXPECT_EQ(shownCodes(), typed.codes) << "typed " << typed.text.toStdString();
+    }
+}
+
+TEST_F(StockList, MarksTheStockBeingReplayed)
+{
+    serveAndList(u"20261211.log"_s, threeStocks());
+    bool looked = false;
+    atStep(1, 2, [&] {
+        looked = true;
+        EXPECT_EQ(form->reviewDay().replaying(), 1);
+        EXPECT_TRUE(rowIsMarked(1));
+        EXPECT_FALSE(rowIsMarked(0));
+        EXPECT_FALSE(rowIsMarked(2));
+    });
+    runChart();
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(form->reviewDay().replaying(), -1);
+    for (qsizetype position = 0; position < 3; ++position)
+        EXPECT_FALSE(rowIsMarked(position)) << position;
+}
+
+TEST_F(StockList, TheNextFetchReplacesTheKeptDay)
+{
+    serveAndList(u"20261211.log"_s, threeStocks());
+    runChart();
+    ASSERT_EQ(form->reviewDay().stockCount(), 3);
+
+    serveAndList(u"20261212.log"_s, dayLogOf({{u"444444"_s, 2}}));
+    bool droppedBeforeTheFetch = false;
+    QObject::connect(&form->reviewDay(), &ReviewDay::dropped, form.get(),
+                     [&] { droppedBeforeTheFetch = true; });
+    runChart();
+    EXPECT_TRUE(droppedBeforeTheFetch);
+    EXPECT_EQ(form->reviewDay().dayLogName(), u"20261212.log"_s);
+    EXPECT_EQ(shownCodes(), QStringList{u"444444"_s});
+}
+
+TEST_F(StockList, KeptAfterAStoppedRun)
+{
+    serveAndList(u"20261211.log"_s, threeStocks());
+    atStep(0, 2, [this] { ui.Button4->click(); });
+    runChart();
+    EXPECT_TRUE(form->reviewDay().isKept());
+    EXPECT_EQ(shownCodes().size(), 3);
+}
+
+class StockListPanelPlace : public MainFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+};
+
+TEST_F(StockListPanelPlace, F2OpensWithTheKeyboardInTheFilterAndClosesBackToTheLayout)
+{
+    const QRect chartBefore = ui.Chart8->geometry();
+    const int fileBefore = form->filePanelWidth();
+    ui.Chart8->setFocus();
+    QTest::keyClick(ui.Chart8, Qt::Key_F2);
+    ASSERT_TRUE(form->stockList().isVisible());
+    EXPECT_TRUE(form->stockList().filter().hasFocus());
+    EXPECT_LT(ui.Chart8->width(), chartBefore.width());
+    EXPECT_EQ(form->filePanelWidth(), fileBefore);
+    EXPECT_EQ(form->stockList().geometry().right(), ui.Splitter1->rect().right());
+
+    // F2 in the filter still closes: the filter has no use for it.
+    QTest::keyClick(&form->stockList().filter(), Qt::Key_F2);
+    EXPECT_FALSE(form->stockList().isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(ui.Chart8->geometry(), chartBefore);
+    EXPECT_TRUE(ui.Chart8->hasFocus());
+}
+
+TEST_F(StockListPanelPlace, TheRunsFilePanelWidthsLeaveTheOpenListAlone)
+{
+    form->stockListPlace().open();
+    QApplication::processEvents();
+    const int listWidth = form->stockList().width();
+    form->setFilePanelWidth(1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->stockList().width(), listWidth);
+    form->setFilePanelWidth(170);
+    QApplication::processEvents();
+    EXPECT_EQ(form->filePanelWidth(), 170);
+    EXPECT_EQ(form->stockList().width(), listWidth);
+}
+
+TEST_F(StockListPanelPlace, OpenStateAndWidthLiveInTheStateFile)
+{
+    form->stockListPlace().open();
+    QApplication::processEvents();
+    QList<int> sizes = ui.Splitter1->sizes();
+    const int grow = 380 - sizes[2];
+    sizes[2] += grow;
+    sizes[1] -= grow;
+    ui.Splitter1->setSizes(sizes);
+    QApplication::processEvents();
+    ASSERT_EQ(form->stockList().width(), 380);
+    form->stockListPlace().close();
+
+    ViewerState written(ViewerState::defaultPath());
+    EXPECT_FALSE(written.boolValue(QString::fromLatin1(StockListPlace::kOpenKey), true));
+    EXPECT_EQ(written.intValue(QString::fromLatin1(StockListPlace::kWidthKey), 0), 380);
+
+    form->stockListPlace().open();
+    QApplication::processEvents();
+    EXPECT_EQ(form->stockList().width(), 380);
+
+    // A new window opens with the list as the last one left it.
+    form.reset();
+    form = std::make_unique<Tmain_Form>();
+    form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->stockList().isVisible());
+    EXPECT_EQ(form->stockList().width(), 380);
+}
+
+TEST_F(StockListPanelPlace, TheChartMenuOpensAndClosesTheList)
+{
+    QAction *entry = nullptr;
+    for (QAction *action : form->chartMenu().menu().actions()) {
+        if (action->text() == u"종목 목록\tF2"_s)
+            entry = action;
+    }
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isCheckable());
+    entry->trigger();
+    EXPECT_TRUE(form->stockList().isVisible());
+    emit form->chartMenu().aboutToOpen(); // the ticks are read as the menu opens
+    entry->trigger();
+    EXPECT_FALSE(form->stockList().isVisible());
+}
+
+TEST_F(StockList, TheServerSettingsFileIsNeverWritten)
+{
+    serveAndList(u"20261211.log"_s, threeStocks());
+    QFile settings(settingsFile.path());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray before = settings.readAll();
+    settings.close();
+    const QDateTime modified = QFileInfo(settings).lastModified();
+
+    form->stockListPlace().open();
+    runChart();
+    form->stockListPlace().close();
+
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), before);
+    EXPECT_EQ(QFileInfo(settings).lastModified(), modified);
+    EXPECT_NE(ViewerState::defaultPath(), settingsFile.path());
+    EXPECT_TRUE(QFileInfo::exists(ViewerState::defaultPath()));
+}
+
+} // namespace
+} // namespace velmorant::testing
