@@ -1,9 +1,11 @@
 #include "app/MainForm.h"
 
 #include "app/ChartMenu.h"
+#include "app/DataBoxPanel.h"
 #include "app/FileListBox.h"
 #include "app/HandlerActivity.h"
 #include "app/KeyRouting.h"
+#include "app/LegendSwitch.h"
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
@@ -35,7 +37,9 @@ Tmain_Form::Tmain_Form(QWidget *parent)
     : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
       m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers())),
       m_viewerState(std::make_unique<ViewerState>()), m_windowKeys(new WindowKeys(*this)),
-      m_chartMenu(new ChartMenu(*Chart8))
+      m_chartMenu(new ChartMenu(*Chart8)),
+      m_dataBox(new DataBoxPanel(*this, *Chart8, *m_viewerState, *m_windowKeys, *m_chartMenu)),
+      m_legendSwitch(new LegendSwitch(*Chart8, *m_viewerState, *m_chartMenu))
 {
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);
@@ -48,6 +52,8 @@ Tmain_Form::~Tmain_Form()
     // The children outlive this part of the window; nothing may call back into it.
     delete m_escapeWatcher;
     Chart8->removeEventFilter(this);
+    // It writes the box's last place to the state file, which goes with this part.
+    delete m_dataBox;
 }
 
 void Tmain_Form::connectHandlers()
@@ -71,6 +77,16 @@ void Tmain_Form::connectHandlers()
     stop->stopAt(Panel85);
 
     Chart8->installEventFilter(this); // its resizes move the pause button
+}
+
+void Tmain_Form::setStepSourceLookup(StepSourceLookup lookup)
+{
+    m_dataBox->box().setStepSourceLookup(std::move(lookup));
+}
+
+void Tmain_Form::setShownStep(std::optional<qsizetype> step)
+{
+    m_dataBox->box().setShownStep(step);
 }
 
 void Tmain_Form::FormCreate()

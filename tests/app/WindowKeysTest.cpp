@@ -31,12 +31,17 @@ protected:
         MainFormFixture::SetUp();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // The window's own panels bind keys and add menu entries of their own.
+        windowBindings = form->windowKeys().sequences().size();
+        windowEntries = form->chartMenu().menu().actions().size();
         form->windowKeys().bind(QKeySequence(Qt::Key_Right), [this] { ++rights; });
         form->windowKeys().bind(QKeySequence(Qt::Key_F2), [this] { ++f2s; });
     }
 
     int rights = 0;
     int f2s = 0;
+    std::size_t windowBindings = 0;
+    qsizetype windowEntries = 0;
 };
 
 // Whichever control was clicked last, the window's keys reach their action: no click on the
@@ -80,7 +85,7 @@ TEST_F(WindowKeysTest, ASecondBindingOfTheSameKeysReplacesTheFirst)
     QTest::keyClick(ui.Chart8, Qt::Key_F2);
     EXPECT_EQ(f2s, 0);
     EXPECT_EQ(other, 1);
-    EXPECT_EQ(form->windowKeys().sequences().size(), 2u);
+    EXPECT_EQ(form->windowKeys().sequences().size(), windowBindings + 2);
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
@@ -118,11 +123,13 @@ TEST_F(WindowKeysTest, RightClickOpensTheChartMenuAndARightDragDoesNot)
     QMenu &menu = form->chartMenu().menu();
     ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 2000));
     const QList<QAction *> entries = menu.actions();
-    ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->text(), u"종목 목록\tF2"_s);
-    EXPECT_TRUE(entries[1]->isChecked());
-    entries[0]->trigger();
-    entries[1]->trigger();
+    ASSERT_EQ(entries.size(), windowEntries + 2);
+    QAction *list = entries[windowEntries];
+    QAction *legend = entries[windowEntries + 1];
+    EXPECT_EQ(list->text(), u"종목 목록\tF2"_s);
+    EXPECT_TRUE(legend->isChecked());
+    list->trigger();
+    legend->trigger();
     menu.hide();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(ticked);
