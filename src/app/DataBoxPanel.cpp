@@ -105,9 +105,11 @@ void DataBoxPanel::show()
         if (remembered.width() > 0 && remembered.height() > 0 && onSomeScreen(remembered)) {
             m_box->setGeometry(remembered);
         } else {
-            // Over the chart's top right corner, inside the bands, left of the value axes.
+            // Over the chart's top right corner, inside the bands, left of the value axes,
+            // and no taller than the bands: the rest scrolls.
             const QRect plot = m_chart.plotArea();
             const QPoint corner = m_chart.mapToGlobal(plot.topRight());
+            m_box->resize(m_box->width(), qMin(m_box->height(), plot.height() - 16));
             m_box->move(corner.x() - m_box->width() - 8, corner.y() + 8);
         }
     }

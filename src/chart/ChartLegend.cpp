@@ -92,7 +92,10 @@ QRectF ChartLegend::panel() const
     const QRect plot = PlotArea(m_axes);
     const double width = 2 * Padding + BoxSide + BoxGap + m_textWidth;
     const double height = 2 * Padding + m_rowHeight * static_cast<double>(SeriesLayout.size());
-    return QRectF(plot.left() + Inset, plot.top() + Inset, std::ceil(width), std::ceil(height));
+    // Centred down the plot's left side, as a left legend stands; clear of the plot's top
+    // corner, where the window keeps its pause button.
+    const double top = plot.top() + qMax(Inset, std::floor((plot.height() - height) / 2));
+    return QRectF(plot.left() + Inset, top, std::ceil(width), std::ceil(height));
 }
 
 std::vector<LegendEntry> ChartLegend::entries() const

@@ -1,7 +1,8 @@
-// The chart's legend, as the layout stores it for a build that shows it: at the plot's
-// left, one entry per series in the series table's order, each a check box and the legend
-// text in the series' colour ("Lucida Console", 12 pixels), no symbols, on a panel 70 %
-// transparent that stands over the plot and takes no room from it. Hidden until shown.
+// The chart's legend, as the layout stores it for a build that shows it: centred down the
+// plot's left side, one entry per series in the series table's order, each a check box and
+// the legend text in the series' colour ("Lucida Console", 12 pixels), no symbols, on a
+// panel 70 % transparent that stands over the plot and takes no room from it. Hidden until
+// shown.
 #pragma once
 
 #include "chart/DrawnTexts.h"
