@@ -1,9 +1,11 @@
 #include "app/MainForm.h"
 
 #include "app/ChartMenu.h"
+#include "app/DataBoxPanel.h"
 #include "app/FileListBox.h"
 #include "app/HandlerActivity.h"
 #include "app/KeyRouting.h"
+#include "app/LegendSwitch.h"
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
@@ -40,7 +42,10 @@ Tmain_Form::Tmain_Form(QWidget *parent)
     : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
       m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers())),
       m_viewerState(std::make_unique<ViewerState>()), m_windowKeys(new WindowKeys(*this)),
-      m_chartMenu(new ChartMenu(*Chart8)), m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys))
+      m_chartMenu(new ChartMenu(*Chart8)),
+      m_dataBox(new DataBoxPanel(*this, *Chart8, *m_viewerState, *m_windowKeys, *m_chartMenu)),
+      m_legendSwitch(new LegendSwitch(*Chart8, *m_viewerState, *m_chartMenu)),
+      m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys))
 {
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);
@@ -55,6 +60,8 @@ Tmain_Form::~Tmain_Form()
     // The children outlive this part of the window; nothing may call back into it.
     delete m_escapeWatcher;
     Chart8->removeEventFilter(this);
+    // It writes the box's last place to the state file, which goes with this part.
+    delete m_dataBox;
 }
 
 void Tmain_Form::connectHandlers()
@@ -93,6 +100,16 @@ StockListPanel &Tmain_Form::stockList()
 StockListPlace &Tmain_Form::stockListPlace()
 {
     return m_review->listPlace();
+}
+
+void Tmain_Form::setStepSourceLookup(StepSourceLookup lookup)
+{
+    m_dataBox->box().setStepSourceLookup(std::move(lookup));
+}
+
+void Tmain_Form::setShownStep(std::optional<qsizetype> step)
+{
+    m_dataBox->box().setShownStep(step);
 }
 
 void Tmain_Form::FormCreate()

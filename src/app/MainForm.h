@@ -3,6 +3,7 @@
 // form's own; helpers get only the pieces they use.
 #pragma once
 
+#include "app/DataBox.h"
 #include "app/MainFormControls.h"
 #include "app/RunSettings.h"
 #include "app/WindowRun.h"
@@ -16,10 +17,12 @@ class QKeyEvent;
 namespace velmorant {
 
 class ChartMenu;
+class DataBoxPanel;
 class KeyPressWatcher;
 class ReviewDay;
 class StockListPanel;
 class StockListPlace;
+class LegendSwitch;
 class RunControls;
 class ReviewControls;
 class StepKeys;
@@ -71,6 +74,16 @@ public:
     StockListPanel &stockList();
     StockListPlace &stockListPlace();
 
+    // The data box (F3) and the chart's legend, both opened from the chart's menu.
+    DataBoxPanel &dataBox() { return *m_dataBox; }
+    LegendSwitch &legendSwitch() { return *m_legendSwitch; }
+
+    // Where a step of the chart comes from (its stock, day-log line and text), for the data
+    // box; and the step the window shows while a replay holds or a stock is open, which the
+    // box shows while the mouse is away from the chart's bands.
+    void setStepSourceLookup(StepSourceLookup lookup);
+    void setShownStep(std::optional<qsizetype> step);
+
     void FormCreate();
     void FormResize();
     void FormKeyPress(const QKeyEvent &event);
@@ -94,8 +107,10 @@ private:
 
     std::unique_ptr<RunControls> m_runControls;
     std::unique_ptr<ViewerState> m_viewerState;
-    WindowKeys *m_windowKeys = nullptr; // owned by the window
-    ChartMenu *m_chartMenu = nullptr;   // owned by the chart
+    WindowKeys *m_windowKeys = nullptr;     // owned by the window
+    ChartMenu *m_chartMenu = nullptr;       // owned by the chart
+    DataBoxPanel *m_dataBox = nullptr;      // owned by the window
+    LegendSwitch *m_legendSwitch = nullptr; // owned by the chart
     std::unique_ptr<StepKeys> m_stepKeys;
     std::unique_ptr<ReviewControls> m_review;
     int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)

@@ -23,6 +23,14 @@ void WindowKeys::bind(const QKeySequence &keys, std::function<void()> action)
     m_shortcuts.push_back(shortcut);
 }
 
+void WindowKeys::setEnabled(const QKeySequence &keys, bool enabled)
+{
+    for (QShortcut *shortcut : m_shortcuts) {
+        if (shortcut->key() == keys)
+            shortcut->setEnabled(enabled);
+    }
+}
+
 std::vector<QKeySequence> WindowKeys::sequences() const
 {
     std::vector<QKeySequence> keys;

@@ -24,6 +24,10 @@ public:
     // a second one for the same keys replaces the first.
     void bind(const QKeySequence &keys, std::function<void()> action);
 
+    // A binding that only acts at times (a panel's keys while it is open): disabled, its
+    // keys go to the control that has the keyboard as if nothing were bound.
+    void setEnabled(const QKeySequence &keys, bool enabled);
+
     // The bindings' sequences, in the order bound (for the README's table and tests).
     std::vector<QKeySequence> sequences() const;
 

@@ -266,6 +266,9 @@ protected:
     {
         constexpr Series lower = Series::Series20;
         constexpr Series upper = Series::Series14;
+        // The band lies between the two lines: with either hidden it is not drawn.
+        if (!m_series.shown(lower) || !m_series.shown(upper))
+            return;
         const auto [lowFirst, lowLast] = shownIndices(m_series, m_axes, lower);
         const auto [upFirst, upLast] = shownIndices(m_series, m_axes, upper);
         const qsizetype first = qMin(lowFirst, upFirst);
@@ -399,6 +402,8 @@ QRect SymbolMarks::area(const BandAxes &axes)
 std::vector<ShownMark> SymbolMarks::place(const ChartSeries &series, const BandAxes &axes)
 {
     constexpr Series marked = Series::Series14;
+    if (!series.shown(marked))
+        return {}; // the labels are the hidden line's marks
     const auto [first, last] = shownIndices(series, axes, marked);
     const QRect shown = area(axes);
     std::vector<ShownMark> marks;

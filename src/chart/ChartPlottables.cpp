@@ -431,8 +431,7 @@ QCPAbstractPlottable *CreatePlottable(const SeriesSpec &spec, const BandAxes &ax
     }
     plottable->setObjectName(
         QString::fromUtf16(spec.title.data(), static_cast<qsizetype>(spec.title.size())));
-    plottable->setName(
-        QString::fromUtf16(spec.legend.data(), static_cast<qsizetype>(spec.legend.size())));
+    plottable->setName(LegendText(spec));
     plottable->setSelectable(QCP::stNone);
     return plottable;
 }

@@ -55,7 +55,8 @@ std::optional<ChartHit> HitAt(const ChartSeries &series, const BandAxes &axes, Q
     // Later series are drawn over earlier ones: the topmost one under the mouse wins.
     for (auto row = SeriesLayout.rbegin(); row != SeriesLayout.rend(); ++row) {
         const SeriesSpec &spec = *row;
-        if (!spec.hoverHighlight || spec.band != *band || series.count(spec.series) == 0)
+        if (!spec.hoverHighlight || spec.band != *band || !series.shown(spec.series) ||
+            series.count(spec.series) == 0)
             continue;
         if (spec.kind == SeriesKind::Candle || spec.lineHits) {
             // Inside a candle's body counts as just within the tolerance.
@@ -74,12 +75,21 @@ std::optional<ChartHit> HitAt(const ChartSeries &series, const BandAxes &axes, Q
 QString MarksTipText(const ChartSeries &series, const ChartHit &hit)
 {
     const SeriesSpec &spec = SpecOf(hit.series);
-    QString text =
-        QString::fromUtf16(spec.legend.data(), static_cast<qsizetype>(spec.legend.size()));
+    QString text = LegendText(spec);
     const QString label = series.label(hit.series, hit.index);
     if (!label.isEmpty())
         text += QLatin1Char('\n') + label;
     return text;
+}
+
+std::optional<qsizetype> StepAt(const ChartSeries &series, const BandAxes &axes, QPointF pos)
+{
+    if (!BandAt(axes, pos))
+        return std::nullopt;
+    const double step = std::round(axes.bottom()->pixelToCoord(pos.x()));
+    if (step >= 0 && step < static_cast<double>(series.count(Series::Series13)))
+        return static_cast<qsizetype>(step);
+    return std::nullopt;
 }
 
 CursorReadout ReadoutAt(const ChartSeries &series, const BandAxes &axes, QPointF pos)
@@ -88,9 +98,8 @@ CursorReadout ReadoutAt(const ChartSeries &series, const BandAxes &axes, QPointF
     const std::optional<Band> band = BandAt(axes, pos);
     if (!band)
         return readout;
-    const double step = std::round(axes.bottom()->pixelToCoord(pos.x()));
-    if (step >= 0 && step < static_cast<double>(series.count(Series::Series13)))
-        readout.time = series.label(Series::Series13, static_cast<qsizetype>(step));
+    if (const std::optional<qsizetype> step = StepAt(series, axes, pos))
+        readout.time = series.label(Series::Series13, *step);
 
     const QCPAxis *axis = axes.value(*band);
     const double value = axis->pixelToCoord(pos.y());

@@ -32,13 +32,17 @@ struct CursorReadout
 // selection tolerance, which its own hit tests use.
 inline constexpr double HitTolerance = 8;
 
-// The topmost element under `pos` (widget pixels) among the series that highlight on
+// The topmost element under `pos` (widget pixels) among the shown series that highlight on
 // hover; for Series24 and the point series only their points count, not their lines.
 std::optional<ChartHit> HitAt(const ChartSeries &series, const BandAxes &axes, QPointF pos);
 
 // The marks tip: the series' legend text, then the element's label when it has one
 // (every candle's time).
 QString MarksTipText(const ChartSeries &series, const ChartHit &hit);
+
+// The step of the candle nearest to `pos` along the steps, when `pos` lies in a band and
+// a candle stands there.
+std::optional<qsizetype> StepAt(const ChartSeries &series, const BandAxes &axes, QPointF pos);
 
 // Empty texts outside the bands.
 CursorReadout ReadoutAt(const ChartSeries &series, const BandAxes &axes, QPointF pos);

@@ -226,4 +226,48 @@ bool ChartSeries::pointAt(Series series, qsizetype index, double &x, double &y) 
     return true;
 }
 
+void ChartSeries::setShown(Series series, bool shown)
+{
+    Entry &target = entry(series);
+    target.shown = shown;
+    target.plottable->setVisible(shown);
+}
+
+std::optional<qsizetype> ChartSeries::indexAtX(Series series, double x) const
+{
+    const auto [first, last] = indexRange(series, x, x);
+    for (qsizetype i = first; i < last; ++i) {
+        double key = 0, value = 0;
+        if (pointAt(series, i, key, value) && key == x)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<StepValues> ChartSeries::valuesAt(qsizetype step) const
+{
+    const Entry &candles = entry(Series::Series13);
+    if (step < 0 || step >= candles.candles->size())
+        return std::nullopt;
+    StepValues values;
+    values.step = step;
+    values.time = label(Series::Series13, step);
+    const auto candle = candles.candles->at(static_cast<int>(step));
+    values.candle = {candle->open, candle->high, candle->low, candle->close};
+    const double x = static_cast<double>(step + 1);
+    for (const SeriesSpec &spec : SeriesLayout) {
+        if (spec.source != PlotSource::Value)
+            continue;
+        StepValues::Point point{spec.series, std::nullopt, QString()};
+        if (const std::optional<qsizetype> index = indexAtX(spec.series, x)) {
+            double key = 0, value = 0;
+            pointAt(spec.series, *index, key, value);
+            point.value = value;
+            point.label = label(spec.series, *index);
+        }
+        values.points.push_back(std::move(point));
+    }
+    return values;
+}
+
 } // namespace velmorant

@@ -2,11 +2,13 @@
 // table, with their points, their labels and the curve computed from the candles.
 #pragma once
 
+#include "chart/StepValues.h"
 #include "replay/SeriesLayout.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,15 @@ public:
     bool curveStale() const { return m_candlesChanged; }
 
     QCPAbstractPlottable *plottable(Series series) const;
+
+    // Drawn or not (the legend's tick): a hidden series keeps and receives its points, and
+    // counts neither for the axes' automatic ranges nor for the mouse.
+    void setShown(Series series, bool shown);
+    bool shown(Series series) const { return entry(series).shown; }
+
+    // The candle at `step` and the point every value series holds at X = step + 1 (where
+    // the line that drew the candle put its points); none for a step without a candle.
+    std::optional<StepValues> valuesAt(qsizetype step) const;
     // The indices [first, last) of the points whose X may lie in [lowerX, upperX]: found
     // by bisection while the series' X values have only grown, else all of them.
     std::pair<qsizetype, qsizetype> indexRange(Series series, double lowerX, double upperX) const;
@@ -56,6 +67,9 @@ public:
     bool pointAt(Series series, qsizetype index, double &x, double &y) const;
 
 private:
+    // The index of the point whose X is exactly `x`, if there is one.
+    std::optional<qsizetype> indexAtX(Series series, double x) const;
+
     struct Entry
     {
         const SeriesSpec *spec = nullptr;
@@ -67,6 +81,7 @@ private:
         QCPDataContainer<QCPBarsData> *bars = nullptr;
         std::vector<QString> labels; // up to the last labelled point
         bool ascending = true;       // no X below the one before it since the last clear
+        bool shown = true;
     };
 
     Entry &entry(Series series) { return m_entries[LayoutIndex(series)]; }

@@ -3,6 +3,7 @@
 #include "chart/AxisLabels.h"
 #include "chart/BandLayout.h"
 #include "chart/ChartLayers.h"
+#include "chart/ChartLegend.h"
 #include "chart/ChartSeries.h"
 #include "chart/ChartStyle.h"
 #include "chart/ChartViewport.h"
@@ -12,14 +13,23 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 #include <qcustomplot.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace velmorant {
 
 namespace {
+
+constexpr std::array<bool, SeriesLayout.size()> AllTicked()
+{
+    std::array<bool, SeriesLayout.size()> ticked{};
+    ticked.fill(true);
+    return ticked;
+}
 
 // The panel's margins, in per cent of its width or height.
 constexpr double MarginLeft = 2, MarginTop = 2, MarginRight = 5, MarginBottom = 2;
@@ -48,7 +58,12 @@ struct ChartView::Impl
     std::unique_ptr<ChartSeries> series;
     std::unique_ptr<ChartViewport> viewport;
     std::unique_ptr<ChartOverlay> overlay;
+    std::unique_ptr<ChartLegend> legend;
     ChartTitle title;
+    std::optional<qsizetype> hoveredStep;
+    // The legend's ticks, in the series table's order.
+    std::array<bool, SeriesLayout.size()> ticked = AllTicked();
+    bool legendPressed = false; // the left button went down on the legend
 
     ReplotPacer pacer;
     QElapsedTimer clock;
@@ -89,6 +104,7 @@ ChartView::ChartView(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl
     d->series = std::make_unique<ChartSeries>(d->axes);
     AddChartLayers(plot, d->axes, *d->series, d->title);
     d->overlay = std::make_unique<ChartOverlay>(plot, d->axes, *d->series);
+    d->legend = std::make_unique<ChartLegend>(plot, d->axes, *d->series);
     d->viewport = std::make_unique<ChartViewport>(d->axes, *d->series);
 
     plot.setSelectionRectMode(QCP::srmCustom);
@@ -233,6 +249,10 @@ void ChartView::replotNow()
     d->plot->replot();
     d->pacer.drawn(start, d->clock.nsecsElapsed());
     ++d->replots;
+    // New steps move the axes under a mouse that stays where it is.
+    if (const std::optional<QPointF> cursor = d->overlay->state().cursor)
+        setHoveredStep(StepAt(*d->series, d->axes, *cursor));
+    emit drawn();
 }
 
 qint64 ChartView::replotCount() const
@@ -295,6 +315,98 @@ CursorReadout ChartView::cursorReadout(QPoint pos) const
     return ReadoutAt(*d->series, d->axes, pos);
 }
 
+std::optional<StepValues> ChartView::valuesAt(qsizetype step) const
+{
+    return d->series->valuesAt(step);
+}
+
+std::optional<qsizetype> ChartView::stepAt(QPoint pos) const
+{
+    return StepAt(*d->series, d->axes, QPointF(pos - d->plot->pos()));
+}
+
+std::optional<qsizetype> ChartView::hoveredStep() const
+{
+    return d->hoveredStep;
+}
+
+void ChartView::setHoveredStep(std::optional<qsizetype> step)
+{
+    if (step == d->hoveredStep)
+        return;
+    d->hoveredStep = step;
+    emit hoveredStepChanged(step);
+}
+
+void ChartView::setLegendVisible(bool visible)
+{
+    if (d->legend->visible() == visible)
+        return;
+    d->legend->setVisible(visible);
+    d->legendPressed = false;
+    for (const SeriesSpec &spec : SeriesLayout)
+        applyTick(spec.series);
+    changed();
+}
+
+bool ChartView::legendVisible() const
+{
+    return d->legend->visible();
+}
+
+void ChartView::setSeriesShown(Series series, bool shown)
+{
+    bool &ticked = d->ticked[LayoutIndex(series)];
+    if (ticked == shown)
+        return;
+    ticked = shown;
+    applyTick(series);
+    changed();
+    emit seriesShownChanged(series, shown);
+}
+
+bool ChartView::seriesShown(Series series) const
+{
+    return d->ticked[LayoutIndex(series)];
+}
+
+void ChartView::applyTick(Series series)
+{
+    // The ticks act only while the legend shows them: closed, it leaves every series drawn.
+    const bool shown = d->ticked[LayoutIndex(series)] || !d->legend->visible();
+    if (d->series->shown(series) == shown)
+        return;
+    d->series->setShown(series, shown);
+    ChartOverlay::State state = d->overlay->state();
+    if (!shown && state.hover && state.hover->series == series) {
+        state.hover.reset();
+        state.tip.clear();
+        d->tipTimer.stop();
+        d->overlay->update(state);
+    }
+}
+
+std::vector<LegendEntry> ChartView::legendEntries() const
+{
+    std::vector<LegendEntry> entries = d->legend->entries();
+    const QPointF offset = d->plot->pos();
+    for (LegendEntry &entry : entries) {
+        entry.row.translate(offset);
+        entry.checkBox.translate(offset);
+    }
+    return entries;
+}
+
+bool ChartView::legendClick(QPoint pos)
+{
+    if (!d->legend->panel().contains(pos))
+        return false;
+    d->legendPressed = true;
+    if (const std::optional<Series> series = d->legend->entryAt(pos))
+        setSeriesShown(*series, !d->series->shown(*series));
+    return true;
+}
+
 QRect ChartView::plotArea() const
 {
     return PlotArea(d->axes).translated(d->plot->pos());
@@ -355,7 +467,9 @@ bool ChartView::eventFilter(QObject *watched, QEvent *event)
         }
         ChartOverlay::State state = d->overlay->state();
         state.cursor = QPointF(pos);
-        const std::optional<ChartHit> hover = HitAt(*d->series, d->axes, pos);
+        // The legend stands over the series: nothing behind it is under the mouse.
+        const std::optional<ChartHit> hover =
+            d->legend->panel().contains(pos) ? std::nullopt : HitAt(*d->series, d->axes, pos);
         if (hover != state.hover) {
             state.hover = hover;
             state.tip.clear();
@@ -365,15 +479,20 @@ bool ChartView::eventFilter(QObject *watched, QEvent *event)
                 d->tipTimer.stop();
         }
         d->overlay->update(state);
+        setHoveredStep(StepAt(*d->series, d->axes, pos));
         return false; // the zoom rectangle follows too
     }
     case QEvent::Leave:
         d->tipTimer.stop();
         d->overlay->update({});
+        setHoveredStep(std::nullopt);
         return false;
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
+            // On the legend a click ticks an entry and starts no zoom.
+            if (legendClick(mouse->position().toPoint()))
+                return true;
             d->leftPress = mouse->position().toPoint();
             return false;
         }
@@ -389,7 +508,7 @@ bool ChartView::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
-            return false;
+            return std::exchange(d->legendPressed, false);
         if (mouse->button() == Qt::RightButton) {
             d->rightDragging = false;
             const QPoint moved = mouse->position().toPoint() - d->rightPress;
@@ -398,10 +517,13 @@ bool ChartView::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+    case QEvent::MouseButtonDblClick: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A quick second click on the legend is a second tick, not a return to the whole stock.
+        if (mouse->button() == Qt::LeftButton && !legendClick(mouse->position().toPoint()))
             resetView();
         return true;
+    }
     case QEvent::Wheel: {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         const int delta =

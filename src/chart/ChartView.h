@@ -5,12 +5,14 @@
 
 #include "chart/ChartProbe.h"
 #include "chart/DrawnTexts.h"
+#include "chart/StepValues.h"
 #include "replay/StepBackChart.h"
 
 #include <QImage>
 #include <QSize>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCustomPlot;
@@ -24,7 +26,8 @@ namespace velmorant {
 // drag to the lower right zooms into its rectangle (to the upper left: back), a right
 // drag scrolls, the wheel scrolls along the steps (inverted), a double click or the
 // Home key returns to the automatic view; scrolling stays inside the data. A right click
-// without a drag asks for the chart's menu.
+// without a drag asks for the chart's menu. A click on a legend entry ticks or unticks its
+// series.
 class ChartView final : public QWidget, public StepBackChart
 {
     Q_OBJECT
@@ -69,6 +72,22 @@ public:
     // How long the mouse must rest on an element before its marks tip shows.
     static constexpr int MarksTipDelayMs = 5000;
 
+    // Every value the chart holds for a step (from 0); none for a step without a candle.
+    std::optional<StepValues> valuesAt(qsizetype step) const;
+    // The step of the candle nearest to a widget position along the steps, when the
+    // position lies in a band and a candle stands there; and that step for the mouse.
+    std::optional<qsizetype> stepAt(QPoint pos) const;
+    std::optional<qsizetype> hoveredStep() const;
+
+    // The legend, hidden until shown, and the series its entries tick: while the legend is
+    // shown an unticked series is not drawn; it keeps receiving its points all the while.
+    void setLegendVisible(bool visible);
+    bool legendVisible() const;
+    void setSeriesShown(Series series, bool shown);
+    bool seriesShown(Series series) const;
+    // The legend's entries as last laid out, in widget coordinates; empty while hidden.
+    std::vector<LegendEntry> legendEntries() const;
+
     // The bands' area from the top axis down to the bottom axis, in widget coordinates,
     // as last laid out.
     QRect plotArea() const;
@@ -87,6 +106,12 @@ public:
 signals:
     // A right click that did not drag: the place for a menu, in screen coordinates.
     void contextMenuRequested(QPoint globalPos);
+    // The step under the mouse changed: it moved, left the bands, or the chart moved under it.
+    void hoveredStepChanged(std::optional<qsizetype> step);
+    // A series was ticked or unticked (from the legend or by setSeriesShown).
+    void seriesShownChanged(Series series, bool shown);
+    // After every drawing: the chart's points may have changed.
+    void drawn();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -97,6 +122,9 @@ private:
     void changed();
     void prepareDrawing();
     void showMarksTip();
+    void setHoveredStep(std::optional<qsizetype> step);
+    bool legendClick(QPoint pos);
+    void applyTick(Series series);
 
     std::unique_ptr<Impl> d;
 };

@@ -31,14 +31,14 @@ void widen(QCPRange &total, bool &found, const QCPRange &range)
     found = true;
 }
 
-// The X span of the series that use `axis`; `found` false when they hold no point.
+// The X span of the shown series that use `axis`; `found` false when they hold no point.
 QCPRange keyRangeOn(const ChartSeries &series, const BandAxes &axes, const QCPAxis *axis,
                     bool &found)
 {
     found = false;
     QCPRange total;
     for (const SeriesSpec &spec : SeriesLayout) {
-        if (axes.keyAxisOf(spec)->axisType() != axis->axisType())
+        if (axes.keyAxisOf(spec)->axisType() != axis->axisType() || !series.shown(spec.series))
             continue;
         bool has = false;
         const QCPRange range = series.plottable(spec.series)->getKeyRange(has);
@@ -48,14 +48,14 @@ QCPRange keyRangeOn(const ChartSeries &series, const BandAxes &axes, const QCPAx
     return total;
 }
 
-// The values of a band's series (with X inside their axis' shown range, or all).
+// The values of a band's shown series (with X inside their axis' shown range, or all).
 QCPRange valueRangeOf(const ChartSeries &series, const BandAxes &axes, Band band, bool shownOnly,
                       bool &found)
 {
     found = false;
     QCPRange total;
     for (const SeriesSpec &spec : SeriesLayout) {
-        if (spec.band != band)
+        if (spec.band != band || !series.shown(spec.series))
             continue;
         bool has = false;
         const QCPRange keys = shownOnly ? axes.keyAxisOf(spec)->range() : QCPRange();

@@ -1,5 +1,5 @@
 // Texts the chart draws beside its data, where the chart places them itself: the axes'
-// labels and the check line's symbol labels.
+// labels, the check line's symbol labels and the legend's entries.
 #pragma once
 
 #include "replay/SeriesLayout.h"
@@ -36,6 +36,16 @@ struct ShownMark
     qsizetype index;
     QString text;
     QRectF box;
+};
+
+// One entry of the legend as drawn: its series, the check box and the legend text.
+struct LegendEntry
+{
+    Series series;
+    QString text;
+    QRectF row;      // the whole entry: a click anywhere on it ticks or unticks
+    QRectF checkBox; // inside the row, at its left
+    bool checked = true;
 };
 
 } // namespace velmorant

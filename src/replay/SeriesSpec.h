@@ -4,6 +4,7 @@
 
 #include "logrecords/LineValues.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <string_view>
 
@@ -107,5 +108,11 @@ struct SeriesSpec
     // The column of the plotted-step CSV; empty for the candle and the curve.
     std::string_view csvColumn;
 };
+
+// The series' legend text, as the legend, the marks tip and the data box show it.
+inline QString LegendText(const SeriesSpec &spec)
+{
+    return QString::fromUtf16(spec.legend.data(), static_cast<qsizetype>(spec.legend.size()));
+}
 
 } // namespace velmorant
