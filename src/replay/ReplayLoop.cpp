@@ -45,8 +45,10 @@ public:
                 m_chart.setTitleText(m_title);
             PlotLine(m_values, m_chart, m_format);
         } catch (const RecordError &error) {
-            throw ReplayError(lineNumber, error.reason());
+            throw ReplayError(lineNumber, error);
         }
+        if (AddsAStep(m_values))
+            m_control.stepPlotted(m_values);
     }
 
 private:
