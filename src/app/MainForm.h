@@ -17,6 +17,7 @@ namespace velmorant {
 
 class ChartMenu;
 class KeyPressWatcher;
+class ReplayPace;
 class RunControls;
 class ViewerState;
 class WindowKeys;
@@ -57,6 +58,8 @@ public:
     ViewerState &viewerState() { return *m_viewerState; }
     WindowKeys &windowKeys() { return *m_windowKeys; }
     ChartMenu &chartMenu() { return *m_chartMenu; }
+    // The replay's pace, kept in the state file; `-` and `+` move it.
+    ReplayPace &pace() { return *m_pace; }
 
     void FormCreate();
     void FormResize();
@@ -78,9 +81,11 @@ private:
     void connectHandlers();
     void onSplitterDragged();
     void runClickHandler(const ClickHandler &handler);
+    void bindWindowKeys();
 
     std::unique_ptr<RunControls> m_runControls;
     std::unique_ptr<ViewerState> m_viewerState;
+    ReplayPace *m_pace = nullptr;       // owned by the window
     WindowKeys *m_windowKeys = nullptr; // owned by the window
     ChartMenu *m_chartMenu = nullptr;   // owned by the chart
     int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)
