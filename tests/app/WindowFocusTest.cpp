@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <qcustomplot.h>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +123,41 @@ TEST_F(WindowFocus, TheFilterBoxAndTheSpinBoxKeepTheKeysTheyEditWith)
     ui.SpinEdit1->setFocus(Qt::MouseFocusReason);
     press(Qt::Key_Minus);
     EXPECT_EQ(form->pace().index(), 0);
+}
+
+// A left drag to the lower right over the chart zooms in, as the mouse would make it.
+void zoomIn(ChartView &chart)
+{
+    QWidget *plot = chart.customPlot();
+    const QRect area = chart.plotArea();
+    const QPoint from = area.topLeft() + QPoint(area.width() / 4, area.height() / 10);
+    const QPoint to = area.topLeft() + QPoint(area.width() / 2, area.height() / 3);
+    auto send = [plot](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                       Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), plot->mapToGlobal(QPointF(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(plot, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    chart.replotNow();
+}
+
+TEST_F(WindowFocus, HomeAfterAClickOnABarButtonReturnsTheChartToItsAutomaticView)
+{
+    ChartView &chart = *ui.Chart8;
+    for (int i = 0; i < 60; ++i)
+        chart.addCandle(100 + i, 110 + i, 95 + i, 105 + i, QString());
+    chart.replotNow();
+    zoomIn(chart);
+    ASSERT_FALSE(chart.automaticView());
+
+    QTest::mouseClick(ui.CheckBox1, Qt::LeftButton);
+    press(Qt::Key_Home);
+
+    EXPECT_TRUE(chart.automaticView());
 }
 
 TEST_F(WindowFocus, HomeInTheFileListGoesToItsFirstName)
