@@ -3,6 +3,7 @@
 #include "daylog/DayLogNames.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 namespace velmorant {
@@ -90,6 +91,25 @@ QStringList FileListBox::names() const
     for (int row = 0; row < count(); ++row)
         result.append(item(row)->text());
     return result;
+}
+
+} // namespace velmorant
+
+namespace velmorant {
+
+bool FileListBox::event(QEvent *event)
+{
+    // Home and End move within the list while it has the keyboard, as in any list; the
+    // window's Home (the chart's automatic view) acts everywhere else.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+            key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QListWidget::event(event);
 }
 
 } // namespace velmorant

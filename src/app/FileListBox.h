@@ -38,6 +38,9 @@ public:
     // did not come from a listing); nothing when no name is selected.
     std::optional<DayLogName> selectedName() const;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     int sortedRow(const QString &name) const;
 };

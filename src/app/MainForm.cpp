@@ -11,6 +11,7 @@
 #include "app/ProgramState.h"
 #include "app/ReviewControls.h"
 #include "app/ReviewDay.h"
+#include "app/ReplayPace.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
 #include "app/StepKeys.h"
@@ -38,10 +39,17 @@ using namespace Qt::StringLiterals;
 
 namespace velmorant {
 
+namespace {
+
+constexpr int kPaceNoticeMs = 2000;
+
+} // namespace
+
 Tmain_Form::Tmain_Form(QWidget *parent)
     : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
       m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers())),
-      m_viewerState(std::make_unique<ViewerState>()), m_windowKeys(new WindowKeys(*this)),
+      m_viewerState(std::make_unique<ViewerState>()),
+      m_pace(new ReplayPace(m_viewerState.get(), this)), m_windowKeys(new WindowKeys(*this)),
       m_chartMenu(new ChartMenu(*Chart8)),
       m_dataBox(new DataBoxPanel(*this, *Chart8, *m_viewerState, *m_windowKeys, *m_chartMenu)),
       m_legendSwitch(new LegendSwitch(*Chart8, *m_viewerState, *m_chartMenu)),
@@ -50,6 +58,7 @@ Tmain_Form::Tmain_Form(QWidget *parent)
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);
     connectHandlers();
+    bindWindowKeys();
     m_review = std::make_unique<ReviewControls>(ReviewControls::Pieces{
         *Splitter1, *Chart8, *Panel47, *m_windowKeys, *m_chartMenu, *m_viewerState, *m_stepKeys});
     FormCreate();
@@ -85,6 +94,26 @@ void Tmain_Form::connectHandlers()
     stop->stopAt(Panel85);
 
     Chart8->installEventFilter(this); // its resizes move the pause button
+
+    Panel47->setChartAreaSource([this] {
+        return QRect(Chart8->mapTo(Panel47->parentWidget(), QPoint(0, 0)), Chart8->size());
+    });
+    connect(m_pace, &ReplayPace::changed, this,
+            [this] { Panel47->showBriefly(m_pace->noticeText(), kPaceNoticeMs); });
+}
+
+void Tmain_Form::bindWindowKeys()
+{
+    WindowKeys &keys = *m_windowKeys;
+    keys.bind(QKeySequence(Qt::Key_Home), [this] { Chart8->resetView(); });
+    // The main keyboard's keys and the keypad's; "+" is typed with Shift on most layouts.
+    for (const QKeyCombination slower :
+         {QKeyCombination(Qt::Key_Minus), QKeyCombination(Qt::KeypadModifier, Qt::Key_Minus)})
+        keys.bind(QKeySequence(slower), [this] { m_pace->slower(); });
+    for (const QKeyCombination faster :
+         {QKeyCombination(Qt::Key_Plus), QKeyCombination(Qt::ShiftModifier, Qt::Key_Plus),
+          QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus)})
+        keys.bind(QKeySequence(faster), [this] { m_pace->faster(); });
 }
 
 ReviewDay &Tmain_Form::reviewDay()
@@ -118,12 +147,16 @@ void Tmain_Form::FormCreate()
     // the grouping store is plain data.
     setFilePanelWidth(layout::kFilePanelWidth);
     FormResize();
+    // The chart has the keyboard from the start: Esc and the window's keys need no click.
+    Chart8->setFocus(Qt::OtherFocusReason);
 }
 
 void Tmain_Form::FormResize()
 {
     const QPoint chartTopLeft = Chart8->mapTo(Panel82, QPoint(0, 0));
     Button2->move(chartTopLeft + layout::kPauseButtonOffset);
+    if (Panel47->isVisible())
+        Panel47->place();
 }
 
 void Tmain_Form::FormKeyPress(const QKeyEvent &event)
@@ -182,6 +215,8 @@ ReplayWindow Tmain_Form::replayWindow(Chart &chart)
                             Chart8->replotNow();
                             return grab().toImage();
                         },
+                        [this] { Chart8->replotNow(); },
+                        m_pace,
                         m_stepKeys.get(),
                         &m_review->day()};
 }
@@ -227,7 +262,7 @@ void Tmain_Form::runClickHandler(const ClickHandler &handler)
         handler();
     } catch (const std::bad_alloc &) {
         // Its own text ("std::bad_alloc") would tell the user nothing.
-        velmorant::ShowErrorMessage(this, u"메모리가 부족하여 작업을 마칠 수 없습니다."_s);
+        velmorant::ShowErrorMessage(this, runtexts::NoMemory);
     } catch (const ServerError &error) {
         // The server's own account (libcurl's, in English) is for whoever reads the log.
         if (!error.detail().isEmpty())

@@ -23,6 +23,7 @@ class ReviewDay;
 class StockListPanel;
 class StockListPlace;
 class LegendSwitch;
+class ReplayPace;
 class RunControls;
 class ReviewControls;
 class StepKeys;
@@ -84,6 +85,9 @@ public:
     void setStepSourceLookup(StepSourceLookup lookup);
     void setShownStep(std::optional<qsizetype> step);
 
+    // The replay's pace, kept in the state file; `-` and `+` move it.
+    ReplayPace &pace() { return *m_pace; }
+
     void FormCreate();
     void FormResize();
     void FormKeyPress(const QKeyEvent &event);
@@ -104,9 +108,11 @@ private:
     void connectHandlers();
     void onSplitterDragged();
     void runClickHandler(const ClickHandler &handler);
+    void bindWindowKeys();
 
     std::unique_ptr<RunControls> m_runControls;
     std::unique_ptr<ViewerState> m_viewerState;
+    ReplayPace *m_pace = nullptr;           // owned by the window
     WindowKeys *m_windowKeys = nullptr;     // owned by the window
     ChartMenu *m_chartMenu = nullptr;       // owned by the chart
     DataBoxPanel *m_dataBox = nullptr;      // owned by the window

@@ -50,6 +50,9 @@ QPushButton *barButton(const QString &name, const QString &text, QRect place, QW
     auto *button = named<QPushButton>(name, text, bar);
     button->setGeometry(place);
     button->setAutoDefault(false);
+    // A click leaves the keyboard where it was (the chart's keys keep working); Tab still
+    // reaches the button.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -80,6 +83,7 @@ QCheckBox *checkBox(const QString &name, const QString &text, QRect place, QWidg
     auto *box = named<QCheckBox>(name, text, bar);
     box->setChecked(true);
     box->setGeometry(place);
+    box->setFocusPolicy(Qt::TabFocus); // as the bar's buttons
     return box;
 }
 
@@ -123,6 +127,7 @@ void buildChartArea(MainFormControls &c, QWidget &form)
     // Created after the chart so that it floats above it.
     c.Button2 = named<QPushButton>(u"Button2"_s, pauseRunsCaption(), c.Panel82);
     c.Button2->setAutoDefault(false);
+    c.Button2->setFocusPolicy(Qt::TabFocus); // as the bar's buttons
     c.Button2->resize(60, 27);
     c.Button2->raise();
 }

@@ -1,9 +1,11 @@
 #include "app/NoticePanel.h"
 
 #include "app/DelayMS.h"
+#include "platform/Clock.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <utility>
 
 namespace velmorant {
@@ -31,6 +33,11 @@ void NoticePanel::setScreenSizeSource(std::function<QSize()> source)
     m_screenSize = source ? std::move(source) : primaryScreenSize;
 }
 
+void NoticePanel::setChartAreaSource(std::function<QRect()> source)
+{
+    m_chartArea = std::move(source);
+}
+
 QRect NoticePanel::geometryFor(QSize screen)
 {
     // Computed from the whole primary screen yet applied in the window's own coordinates,
@@ -40,6 +47,24 @@ QRect NoticePanel::geometryFor(QSize screen)
     return {left, top, kWidth, kHeight};
 }
 
+void NoticePanel::place()
+{
+    QRect box = geometryFor(m_screenSize());
+    const QWidget *top = window();
+    if (m_chartArea && top && !top->isMaximized() && top != this) {
+        const QRect chart = m_chartArea();
+        if (chart.isValid())
+            box.moveCenter(chart.center());
+    }
+    if (m_long) {
+        const QPoint centre = box.center();
+        const int height = std::max(kHeight, heightForWidth(kLongWidth) + 2 * frameWidth());
+        box = QRect(0, 0, kLongWidth, height);
+        box.moveCenter(centre);
+    }
+    setGeometry(box);
+}
+
 void NoticePanel::ShowNotice(const QString &text, int ms)
 {
     showText(text);
@@ -47,10 +72,35 @@ void NoticePanel::ShowNotice(const QString &text, int ms)
     hideNotice();
 }
 
+void NoticePanel::ShowLongNotice(const QString &text, int ms)
+{
+    showTextSized(text, true);
+    DelayMS(ms);
+    hideNotice();
+}
+
+void NoticePanel::showBriefly(const QString &text, int ms)
+{
+    showText(text);
+    const quint64 shown = m_generation;
+    delayClock().callAfter(ms, this, [this, shown] {
+        if (m_generation == shown)
+            hideNotice();
+    });
+}
+
 void NoticePanel::showText(const QString &text)
 {
-    setGeometry(geometryFor(m_screenSize()));
+    showTextSized(text, false);
+}
+
+void NoticePanel::showTextSized(const QString &text, bool wrapped)
+{
+    ++m_generation;
+    m_long = wrapped;
+    setWordWrap(wrapped);
     setText(text);
+    place();
     raise();
     setVisible(true);
 }
@@ -63,6 +113,7 @@ NoticePanel::ConnectingNotice::ConnectingNotice(NoticePanel &panel, const QStrin
 
 void NoticePanel::hideNotice()
 {
+    ++m_generation;
     setVisible(false);
     clear();
 }

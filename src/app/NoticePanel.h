@@ -1,8 +1,10 @@
 // The centred notice: a panel that shows a short text for a given time while the window
-// keeps working, then hides and empties itself.
+// keeps working, then hides and empties itself. On a maximized window it stands where it
+// always has, from the screen's size; on a smaller one it is centred on the chart.
 #pragma once
 
 #include <QLabel>
+#include <QRect>
 #include <QSize>
 #include <functional>
 
@@ -14,15 +16,26 @@ class NoticePanel : public QLabel
 public:
     static constexpr int kWidth = 250;
     static constexpr int kHeight = 50;
+    // The width of a notice that says why something failed; it grows downwards to fit.
+    static constexpr int kLongWidth = 520;
 
     explicit NoticePanel(QWidget *parent = nullptr);
 
     // The size the geometry is computed from; the primary screen's unless replaced.
     void setScreenSizeSource(std::function<QSize()> source);
+    // The chart's rectangle in the panel's parent's coordinates; a notice on a window that is
+    // not maximized is centred on it.
+    void setChartAreaSource(std::function<QRect()> source);
 
     // Shows text for ms milliseconds, pumping the queue meanwhile. A notice started inside
     // another's wait takes the panel over, and the first wait to end hides it.
     void ShowNotice(const QString &text, int ms);
+    // The same for a sentence or two (why a run failed): wider, wrapped, as tall as needed,
+    // with the same centre.
+    void ShowLongNotice(const QString &text, int ms);
+    // Shows text for ms milliseconds and returns at once (a pace changed during a replay must
+    // not hold it up). A notice shown meanwhile takes the panel over and is not cut short.
+    void showBriefly(const QString &text, int ms);
 
     // Shows text in the notice's place and returns at once; it stays until hideNotice().
     // For texts that follow an operation, such as a transfer's progress.
@@ -32,6 +45,8 @@ public:
 
     // Where the panel stands for a screen of the given size, in its parent's coordinates.
     static QRect geometryFor(QSize screen);
+    // Puts the panel where it belongs now (after the window was resized, for instance).
+    void place();
 
     // Shows "서버 접속 중 host:port" for as long as the object lives: a connection can keep the
     // window waiting for seconds, and the user should see what it waits for.
@@ -48,7 +63,12 @@ public:
     };
 
 private:
+    void showTextSized(const QString &text, bool wrapped);
+
     std::function<QSize()> m_screenSize;
+    std::function<QRect()> m_chartArea;
+    bool m_long = false;
+    quint64 m_generation = 0; // counts every show and hide
 };
 
 } // namespace velmorant

@@ -3,6 +3,7 @@
 #include "replay/PictureNames.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QStandardPaths>
 
@@ -18,9 +19,14 @@ QString defaultPicturesFolder()
     return pictures + u"/Velmorant Viewer"_s;
 }
 
-StockPictures::StockPictures(const QString &root, const QString &dayLogName)
-    : m_folder(root + u'/' + SafeFileNamePart(dayLogName))
+StockPictures::StockPictures(const QString &root, const QString &dayLogName,
+                             const QDateTime &runStart)
 {
+    const QString run = root + u'/' + SafeFileNamePart(dayLogName) + u'/' +
+                        runStart.toString(u"yyyy-MM-dd hh.mm.ss"_s);
+    m_folder = run;
+    for (int n = 2; QFileInfo::exists(m_folder); ++n)
+        m_folder = run + u" (%1)"_s.arg(n);
 }
 
 QString StockPictures::pathFor(qsizetype position, QStringView stockCode,

@@ -1,7 +1,10 @@
 // The viewer's own picture of the window after each stock, for desktops where the system's
-// screenshot shortcut stores nothing: <folder>/<day-log name>/<position>-<stock code>.png.
+// screenshot shortcut stores nothing:
+// <folder>/<day-log name>/<run start, yyyy-MM-dd hh.mm.ss>/<position>-<stock code>.png.
+// Each run has a folder of its own, so an earlier run's pictures never sit among its own.
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <QStringView>
@@ -15,8 +18,9 @@ QString defaultPicturesFolder();
 class StockPictures
 {
 public:
-    // root: the folder that holds one folder per day log.
-    StockPictures(const QString &root, const QString &dayLogName);
+    // root: the folder that holds one folder per day log. A run started within the same
+    // second as one whose folder is already there gets " (2)", " (3)", ... after its time.
+    StockPictures(const QString &root, const QString &dayLogName, const QDateTime &runStart);
 
     // The folder this run's pictures go to.
     QString folder() const { return m_folder; }

@@ -1,5 +1,6 @@
 #include "app/TimePicker.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -42,6 +43,22 @@ void TimePicker::focusInEvent(QFocusEvent *event)
     QTimeEdit::focusInEvent(event);
     if (!lineEdit()->hasSelectedText())
         selectFieldAtCursor();
+}
+
+} // namespace velmorant
+
+namespace velmorant {
+
+void TimePicker::keyPressEvent(QKeyEvent *event)
+{
+    // The editor would take a digit over the whole text as the whole text and refuse it;
+    // as the hour's first digit it starts the time anew ("103000" gives 10:30:00).
+    const QString typed = event->text();
+    const QString shown = lineEdit()->text();
+    if (typed.size() == 1 && typed.front().isDigit() && !shown.isEmpty() &&
+        lineEdit()->selectedText() == shown)
+        setSelectedSection(HourSection);
+    QTimeEdit::keyPressEvent(event);
 }
 
 } // namespace velmorant

@@ -1,7 +1,7 @@
 // A time-of-day picker that takes the mouse and the keyboard as desktop time pickers do: a
 // click selects the hour, minute or second field under the pointer, typed digits replace
 // that field (moving on to the next once it is full), the arrows and the wheel step it round
-// within the field.
+// within the field. Digits typed over the whole time selected fill it from the hour on.
 #pragma once
 
 #include <QTimeEdit>
@@ -17,6 +17,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void selectFieldAtCursor();

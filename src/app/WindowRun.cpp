@@ -6,14 +6,18 @@
 #include "app/MainFormControls.h"
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
+#include "app/PacedWait.h"
+#include "app/PauseHold.h"
 #include "app/ProgramState.h"
 #include "app/ReviewDay.h"
+#include "app/ReplayPace.h"
 #include "app/RunControls.h"
 #include "app/StepKeys.h"
 #include "app/StepTexts.h"
 #include "app/StockPictures.h"
 #include "app/WindowPump.h"
 #include "daylog/DayLogText.h"
+#include "logrecords/RecordErrorText.h"
 #include "platform/Clock.h"
 #include "platform/SyntheticKeys.h"
 #include "replay/Chart.h"
@@ -22,8 +26,7 @@
 #include "replay/StockGrouping.h"
 #include "server/ServerError.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QDateTime>
 #include <QPushButton>
 #include <cstdio>
 #include <new>
@@ -39,7 +42,8 @@ constexpr int kNarrowFilePanel = 1;
 constexpr int kLoadingNoticeMs = 1000;
 constexpr int kNoticeMs = 2000;
 constexpr int kPictureWaitMs = 2000;
-constexpr qint64 kHoldWaitMs = 100;
+// Long enough to read a sentence that names a server or a line.
+constexpr int kReasonNoticeMs = 5000;
 
 void reportToStandardError(const QString &text)
 {
@@ -115,9 +119,14 @@ class WindowControl final : public ReplayControl
 {
 public:
     WindowControl(const ReplayWindow &window, const ReplayServices &services, WindowPump &pump,
-                  LiveSettings &settings, const QString &dayLogName, HeldReplaySteps &held)
+                  LiveSettings &settings, const QString &dayLogName, const QDateTime &runStart,
+                  HeldReplaySteps &held)
         : m_window(window), m_services(services), m_pump(pump), m_settings(settings),
-          m_pictures(services.picturesFolder, dayLogName), m_held(held)
+          m_pictures(services.picturesFolder, dayLogName, runStart), m_held(held),
+          m_pacedWait(
+              window.pace ? *window.pace : m_fastest, services.format.timeSeparator,
+              [&window] { return window.runControls.pauseHolds() || velmorant::stopRequested(); },
+              window.drawChart)
     {
     }
 
@@ -142,17 +151,13 @@ public:
         m_pump.pumpIfDue();
     }
 
+    void stepPlotted(const LineValues &values) override { m_pacedWait.stepPlotted(values); }
+
     void afterLine() override
     {
         m_pump.pumpIfDue();
-        if (!m_window.runControls.pauseHolds())
-            return;
-        // Holding: nothing but pumping until the caption changes, without spinning.
-        Clock &clock = delayClock();
-        while (m_window.runControls.pauseHolds()) {
-            clock.waitForEvents(kHoldWaitMs);
-            m_pump.pump();
-        }
+        m_pacedWait.waitAfterStep();
+        HoldWhilePaused(m_window.runControls, m_pump);
     }
 
     void stockStarting(qsizetype order, const StockLines &stock) override
@@ -161,6 +166,8 @@ public:
         m_stockCode = stock.title;
         if (m_window.reviewDay)
             m_window.reviewDay->setReplaying(order);
+        m_stockHasLines = !stock.lines.empty();
+        m_pacedWait.stockStarting();
     }
 
     void steppingStock(StockStepper *stepper) override { m_held.setStepper(stepper); }
@@ -168,9 +175,14 @@ public:
     void betweenStocks() override
     {
         if (m_settings.current().captureAfterStock) {
+            // The system's screenshot shows the window as drawn: the last step must be on it.
+            if (m_window.drawChart)
+                m_window.drawChart();
             if (m_services.keyboard)
                 SendScreenshotChord(*m_services.keyboard);
-            savePicture();
+            // The empty stock of a day with no kept line has nothing worth a picture.
+            if (m_stockHasLines)
+                savePicture();
             DelayMS(kPictureWaitMs);
             m_window.notice.hideNotice(); // a picture failure shown meanwhile
             m_settings.invalidate();
@@ -179,6 +191,8 @@ public:
             m_window.notice.ShowNotice(runtexts::BetweenStocks, kNoticeMs);
             m_settings.invalidate();
         }
+        // A pause clicked during those waits holds the finished chart before it is cleared.
+        HoldWhilePaused(m_window.runControls, m_pump);
     }
 
 private:
@@ -204,8 +218,11 @@ private:
     LiveSettings &m_settings;
     StockPictures m_pictures;
     HeldReplaySteps &m_held;
+    ReplayPace m_fastest; // the pace of a window that offers no choice
+    PacedWait m_pacedWait;
     qsizetype m_position = 0;
     QString m_stockCode;
+    bool m_stockHasLines = false;
     bool m_pictureFailureShown = false;
 };
 
@@ -271,18 +288,21 @@ public:
         } catch (const ReplayError &error) {
             reportToStandardError(
                 u"%1: line %2: %3"_s.arg(m_dayLogName).arg(error.lineNumber()).arg(error.reason()));
-            errorPath();
+            errorPath(u"%1번째 줄: %2"_s.arg(error.lineNumber()).arg(KoreanReason(error.cause())));
         } catch (const std::bad_alloc &) {
             reportToStandardError(u"%1: not enough memory"_s.arg(m_dayLogName));
-            errorPath();
+            errorPath(runtexts::NoMemory);
         } catch (const ServerError &error) {
             reportToStandardError(error.message());
             if (!error.detail().isEmpty())
                 reportToStandardError(error.detail());
-            errorPath();
+            errorPath(error.message());
+        } catch (const ScanCodeError &error) {
+            reportToStandardError(QString::fromUtf8(error.what()));
+            errorPath(runtexts::NoScreenshotChord);
         } catch (const std::exception &error) {
             reportToStandardError(QString::fromUtf8(error.what()));
-            errorPath();
+            errorPath(QString());
         }
     }
 
@@ -323,7 +343,8 @@ private:
         }
         const ReplayedDay replayed(m_window.reviewDay);
 
-        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName, m_held);
+        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName, m_runStart,
+                              m_held);
         const StepKeysDuringRun stepKeys(m_window.stepKeys, m_held);
         const ReplayOutcome outcome = RunReplayLoop(LogLinesView(*dayLines), *dayGrouping,
                                                     m_window.chart, control, m_services.format);
@@ -334,13 +355,18 @@ private:
         }
         m_window.notice.ShowNotice(runtexts::Done, kNoticeMs);
         m_resources.release();
+        if (!dayGrouping->keptAnyLine())
+            m_window.notice.ShowLongNotice(runtexts::NoLineKept, kReasonNoticeMs);
     }
 
-    void errorPath()
+    // `reason`: why, as the window tells it; empty when there is nothing the user can act on.
+    void errorPath(const QString &reason)
     {
         ShowMessage(&m_window.window, runtexts::ErrorBox);
         m_resources.release();
         m_window.notice.ShowNotice(runtexts::ErrorNotice, kNoticeMs);
+        if (!reason.isEmpty())
+            m_window.notice.ShowLongNotice(reason, kReasonNoticeMs);
     }
 
     const ReplayWindow &m_window;
@@ -353,6 +379,7 @@ private:
     RunResources m_resources;
     HeldReplaySteps m_held; // the step keys' target while the replay holds
     QString m_dayLogName;
+    QDateTime m_runStart = QDateTime::currentDateTime(); // names the run's picture folder
 };
 
 } // namespace

@@ -19,6 +19,7 @@ namespace velmorant {
 class Chart;
 class NoticePanel;
 class ReviewDay;
+class ReplayPace;
 class RunControls;
 class StepKeys;
 class SyntheticKeyboard;
@@ -34,6 +35,8 @@ struct ReplayWindow
     std::function<void(int)> setFilePanelWidth; // Panel84
     std::function<RunSettings()> settings;      // read anew whenever the window may have changed
     std::function<QImage()> picture;            // the main window as it stands, chart drawn
+    std::function<void()> drawChart;            // draws the chart's last changes now
+    const ReplayPace *pace = nullptr;           // null: as fast as the work allows
     StepKeys *stepKeys = nullptr;   // pointed at the stock being replayed while the run holds
     ReviewDay *reviewDay = nullptr; // keeps the day after the run; null keeps none
 };
@@ -57,13 +60,18 @@ inline const QString BetweenStocks = QStringLiteral(" 그래프 종목간 일시
 inline const QString Done = QStringLiteral("검색 완료.");
 inline const QString ErrorBox = QStringLiteral("챠트 출력 오류. ");
 inline const QString ErrorNotice = QStringLiteral("챠트출력 오류가 있습니다..");
+inline const QString NoLineKept = QStringLiteral("선택한 시간과 종목에 해당하는 줄이 없습니다.");
+inline const QString NoScreenshotChord =
+    QStringLiteral("이 키보드로는 화면 캡처 단축키를 보낼 수 없습니다.");
+inline const QString NoMemory = QStringLiteral("메모리가 부족하여 작업을 마칠 수 없습니다.");
 } // namespace runtexts
 
 // The body of Button3Click after the refusal: disables the button and narrows the file
 // panel, fetches, groups and replays, and ends with "검색 완료.", through the stop path or
 // through the error path. Whichever way it ends, the run's day log and FTP client are
 // released once, in that order, the file panel is 170 wide and the button enabled. Errors
-// never leave it: their own text goes to standard error, the user sees the error box.
+// never leave it: their own text goes to standard error, the user sees the error box, the
+// error notice and then, for a while, why in Korean.
 void RunWindowReplay(const ReplayWindow &window, const ReplayServices &services);
 
 } // namespace velmorant

@@ -8,19 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace velmorant::fieldreading {
 
-namespace {
-
-QString labelled(QStringView label, const QString &what)
-{
-    return u"\""_s + label + u"\": "_s + what;
-}
-
-} // namespace
-
 void ThrowMissingPiece(QStringView window, qsizetype index, QStringView label)
 {
-    throw RangeError(
-        labelled(label, u"no piece "_s + QString::number(index) + u" in \""_s + window + u"\""_s));
+    throw RangeError(window.toString(), index, label.toString());
 }
 
 void WriteStockTitle(QStringView line, QStringView fileName, QStringView marker,
@@ -36,7 +26,7 @@ float RequireDecimalOtherwise(QStringView text, QStringView label, const NumberF
     try {
         return ParseDecimal(text, format.decimalSeparator);
     } catch (const ConversionError &error) {
-        throw ConversionError(labelled(label, error.reason()));
+        throw error.underLabel(label.toString());
     }
 }
 
@@ -44,14 +34,14 @@ qint32 RequireInt32(QStringView text, QStringView label)
 {
     if (const auto value = TryParseInt32(text))
         return *value;
-    throw ConversionError(labelled(label, u"\""_s + text + u"\" is not a 32-bit integer"_s));
+    throw ConversionError(RecordError::Kind::NotInteger32, text.toString(), label.toString());
 }
 
 qint64 RequireInt64(QStringView text, QStringView label)
 {
     if (const auto value = TryParseInt64(text))
         return *value;
-    throw ConversionError(labelled(label, u"\""_s + text + u"\" is not a 64-bit integer"_s));
+    throw ConversionError(RecordError::Kind::NotInteger64, text.toString(), label.toString());
 }
 
 } // namespace velmorant::fieldreading

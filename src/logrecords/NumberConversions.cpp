@@ -13,8 +13,6 @@
 #include <system_error>
 #include <type_traits>
 
-using namespace Qt::StringLiterals;
-
 namespace velmorant {
 
 namespace {
@@ -90,11 +88,6 @@ template <typename Int> std::optional<Int> parseInteger(QStringView text)
     }
     // Unsigned to signed is modular, so the negated magnitude lands on the right value.
     return static_cast<Int>(negative ? Magnitude(0) - magnitude : magnitude);
-}
-
-QString quoted(QStringView text)
-{
-    return u"\""_s + text + u"\""_s;
 }
 
 enum class DecimalResult { Converted, NotANumber, OutOfRange };
@@ -250,14 +243,14 @@ qint32 ParseInt32(QStringView text)
 {
     if (const auto value = parseInteger<qint32>(text))
         return *value;
-    throw ConversionError(quoted(text) + u" is not a 32-bit integer"_s);
+    throw ConversionError(RecordError::Kind::NotInteger32, text.toString());
 }
 
 qint64 ParseInt64(QStringView text)
 {
     if (const auto value = parseInteger<qint64>(text))
         return *value;
-    throw ConversionError(quoted(text) + u" is not a 64-bit integer"_s);
+    throw ConversionError(RecordError::Kind::NotInteger64, text.toString());
 }
 
 float ParseDecimal(QStringView text, QChar decimalSeparator)
@@ -267,11 +260,11 @@ float ParseDecimal(QStringView text, QChar decimalSeparator)
     case DecimalResult::Converted:
         return value;
     case DecimalResult::OutOfRange:
-        throw ConversionError(quoted(text) + u" is out of the 32-bit float range"_s);
+        throw ConversionError(RecordError::Kind::OutOfFloatRange, text.toString());
     case DecimalResult::NotANumber:
         break;
     }
-    throw ConversionError(quoted(text) + u" is not a decimal number"_s);
+    throw ConversionError(RecordError::Kind::NotDecimal, text.toString());
 }
 
 std::optional<float> TryParseDecimalOtherwise(QStringView text, QChar decimalSeparator)

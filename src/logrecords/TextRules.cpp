@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
-
 namespace velmorant {
 
 qsizetype FindLabel(QStringView text, QStringView label)
@@ -43,8 +41,7 @@ std::optional<QStringView> LabelWindow(QStringView line, QStringView label, qsiz
 QStringView SplitPieces::piece(qsizetype index) const
 {
     if (index < 0 || index >= m_pieces.size())
-        throw RangeError(u"piece "_s + QString::number(index) + u" of "_s +
-                         QString::number(m_pieces.size()) + u" pieces"_s);
+        throw RangeError(index, m_pieces.size());
     return m_pieces[index];
 }
 

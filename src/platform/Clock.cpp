@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -30,6 +31,12 @@ void SteadyClock::waitForEvents(qint64 maxMs)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void SteadyClock::callAfter(qint64 ms, QObject *context, std::function<void()> action)
+{
+    QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(ms, 0)), context,
+                       std::move(action));
+}
+
 void VirtualClock::waitForEvents(qint64 maxMs)
 {
     ++m_waits;
@@ -44,6 +51,15 @@ void VirtualClock::advance(qint64 ms)
 {
     m_now += ms;
     postDueActions();
+}
+
+void VirtualClock::callAfter(qint64 ms, QObject *context, std::function<void()> action)
+{
+    postAt(m_now + std::max<qint64>(ms, 0),
+           [alive = QPointer<QObject>(context), action = std::move(action)] {
+               if (alive)
+                   action();
+           });
 }
 
 void VirtualClock::postAt(qint64 atMs, std::function<void()> action)

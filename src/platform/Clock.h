@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+class QObject;
+
 namespace velmorant {
 
 class Clock
@@ -21,6 +23,10 @@ public:
     // Gives the processor away until an event arrives or at most maxMs have passed,
     // dispatching whatever woke it. Never a busy spin.
     virtual void waitForEvents(qint64 maxMs) = 0;
+
+    // Runs `action` from the event loop once ms milliseconds have passed, unless `context`
+    // is gone by then.
+    virtual void callAfter(qint64 ms, QObject *context, std::function<void()> action) = 0;
 };
 
 class SteadyClock final : public Clock
@@ -29,6 +35,7 @@ public:
     SteadyClock();
     qint64 nowMs() override;
     void waitForEvents(qint64 maxMs) override;
+    void callAfter(qint64 ms, QObject *context, std::function<void()> action) override;
 
 private:
     QElapsedTimer m_elapsed;
@@ -43,6 +50,7 @@ public:
 
     qint64 nowMs() override { return m_now; }
     void waitForEvents(qint64 maxMs) override;
+    void callAfter(qint64 ms, QObject *context, std::function<void()> action) override;
 
     void advance(qint64 ms);
     void postAt(qint64 atMs, std::function<void()> action);

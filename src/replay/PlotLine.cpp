@@ -8,7 +8,7 @@ namespace velmorant {
 
 void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format)
 {
-    if (values.real_now <= 0)
+    if (!AddsAStep(values))
         return;
 
     // Fails on «::» (no "시간:" seen yet in the replay) before anything is added. The time

@@ -13,4 +13,10 @@ namespace velmorant {
 // Throws ConversionError, before anything is added, when `logtime` is not a time.
 void PlotLine(const LineValues &values, Chart &chart, const NumberFormat &format);
 
+// Whether PlotLine adds a step for these values: a line with a current price does.
+inline bool AddsAStep(const LineValues &values)
+{
+    return values.real_now > 0;
+}
+
 } // namespace velmorant

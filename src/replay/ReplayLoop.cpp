@@ -75,6 +75,7 @@ ReplayOutcome RunReplayLoop(const LogLinesView &lines, const StockGrouping &grou
             if (control.stopRequested())
                 return ReplayOutcome::Stopped;
             control.pumpLineHead();
+            const qsizetype shownBefore = stepper.shownSteps();
             if (row == count) {
                 stepper.readEmptyRow(control.selectedFileName());
             } else if (row == taken) {
@@ -85,6 +86,8 @@ ReplayOutcome RunReplayLoop(const LogLinesView &lines, const StockGrouping &grou
                 const ScannedLine line(lines.line(stock.lines[static_cast<std::size_t>(row)]));
                 stepper.readLine(line, control.selectedFileName());
             }
+            if (stepper.shownSteps() > shownBefore)
+                control.stepPlotted(stepper.values());
             const qsizetype read = stepper.linesRead();
             stepper.setMovable(true);
             control.afterLine();

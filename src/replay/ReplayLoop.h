@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logrecords/LineValues.h"
 #include "logrecords/NumberFormat.h"
 #include "replay/Chart.h"
 #include "replay/LogLinesView.h"
@@ -33,6 +34,9 @@ public:
 
     // The two message pumps at the head of every row, right after the stop check.
     virtual void pumpLineHead() = 0;
+    // Told when a row's line has added a step to the chart, with the values it was plotted
+    // from; right after the plot, before the row's afterLine.
+    virtual void stepPlotted(const LineValues &values) { Q_UNUSED(values); }
     // After every row: one pump, then holding for as long as the replay is paused.
     virtual void afterLine() = 0;
     // After a stock's last row, before its chart is cleared (screenshot, pause notice).

@@ -113,6 +113,12 @@ qsizetype StockGrouping::rowCount() const
     return longest;
 }
 
+bool StockGrouping::keptAnyLine() const
+{
+    return std::any_of(stocks.begin(), stocks.end(),
+                       [](const StockLines &stock) { return !stock.lines.empty(); });
+}
+
 void OrderStocks(StockGrouping &grouping, const std::function<void()> &pump)
 {
     const std::size_t count = grouping.stocks.size();
@@ -203,7 +209,7 @@ void GroupLinesInto(const LogLinesView &lines, qsizetype from, qsizetype to,
             second = secondOfDay(ParseTimeOfDay(QStringView(timeText.data(), timeText.size()),
                                                 inputs.timeSeparator));
         } catch (const RecordError &error) {
-            throw ReplayError(index + 1, error.reason());
+            throw ReplayError(index + 1, error);
         }
         const TimeWindow window = inputs.timeWindow ? inputs.timeWindow() : TimeWindow{};
         if (second < secondOfDay(window.from) || second > secondOfDay(window.to))

@@ -50,6 +50,8 @@ struct StockGrouping
     // The common row count of the replay: the length of the longest stock, at least 1.
     qsizetype rowCount() const;
     qsizetype stockCount() const { return static_cast<qsizetype>(stocks.size()); }
+    // False when the time window and the filter kept no line at all.
+    bool keptAnyLine() const;
 };
 
 // What the grouping pass reads while it runs. The window and the filter text are

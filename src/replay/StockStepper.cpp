@@ -172,7 +172,7 @@ StockStepper::LineRead StockStepper::read(const ScannedLine &line, qsizetype lin
         }
         PlotLine(m_values, m_chart, m_format);
     } catch (const RecordError &error) {
-        throw ReplayError(lineNumber, error.reason());
+        throw ReplayError(lineNumber, error);
     }
     result.plotted = m_chart.pointCount(Series::Series13) > candles;
     return result;

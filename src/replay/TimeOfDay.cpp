@@ -4,8 +4,6 @@
 
 #include <optional>
 
-using namespace Qt::StringLiterals;
-
 namespace velmorant {
 
 namespace {
@@ -70,7 +68,7 @@ QTime ParseTimeOfDay(QStringView text, QChar separator)
 {
     if (const std::optional<QTime> time = TryParseTimeOfDay(text, separator))
         return *time;
-    throw ConversionError(u"'%1' is not a valid time"_s.arg(text));
+    throw ConversionError(RecordError::Kind::NotTime, text.toString());
 }
 
 } // namespace velmorant

@@ -2,10 +2,12 @@
 // wait, its emptiness afterwards, and notices started inside another's wait.
 #include "AppTestSupport.h"
 #include "app/NoticePanel.h"
+#include "chart/ChartView.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -135,6 +137,76 @@ TEST_F(Notice, GeometryIsAppliedAnewOnEveryCall)
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0].geometry.topLeft(), QPoint(898, 490));
     EXPECT_EQ(states[1].geometry.topLeft(), QPoint(578, 310));
+}
+
+// The chart's centre in the notice's parent's coordinates.
+QPoint chartCentre(const MainFormControls &ui)
+{
+    return QRect(ui.Chart8->mapTo(ui.Panel47->parentWidget(), QPoint(0, 0)), ui.Chart8->size())
+        .center();
+}
+
+TEST_F(Notice, OnAWindowThatIsNotMaximizedStandsCentredOnTheChartAndFollowsItsResizes)
+{
+    form->showNormal();
+    form->resize(900, 600);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isMaximized() && form->width() == 900; }));
+    recordAt(1'000'300);
+    clock.postAt(1'000'500, [this] { form->resize(1100, 700); });
+    recordAt(1'000'700);
+    std::vector<QPoint> chartCentres;
+    clock.postAt(1'000'301, [&] { chartCentres.push_back(chartCentre(ui)); });
+    clock.postAt(1'000'701, [&] { chartCentres.push_back(chartCentre(ui)); });
+    form->ShowNotice(u"검색 완료."_s, 1000);
+
+    ASSERT_EQ(states.size(), 2u);
+    ASSERT_EQ(chartCentres.size(), 2u);
+    EXPECT_NE(chartCentres[0], chartCentres[1]);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(states[i].geometry.size(), QSize(250, 50));
+        EXPECT_LE((states[i].geometry.center() - chartCentres[i]).manhattanLength(), 1) << i;
+    }
+}
+
+TEST_F(Notice, ALongNoticeWrapsAroundTheSameCentre)
+{
+    const QString reason = u"로그 서버 127.0.0.1:2121 에 로그인할 수 없습니다. 사용자 이름과 "
+                           u"비밀번호를 확인해 주세요. (서버 응답: 530 Login incorrect.)"_s;
+    recordAt(1'000'100);
+    ui.Panel47->ShowLongNotice(reason, 5000);
+    recordAt(clock.nowMs() + 100);
+    form->ShowNotice(u"검색 완료."_s, 1000);
+
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0].text, reason);
+    EXPECT_EQ(states[0].geometry.width(), NoticePanel::kLongWidth);
+    // Every wrapped line fits inside the frame.
+    const QRect needed = QFontMetrics(ui.Panel47->font())
+                             .boundingRect(QRect(0, 0, NoticePanel::kLongWidth - 2, 1000),
+                                           Qt::TextWordWrap | Qt::AlignCenter, reason);
+    EXPECT_GT(needed.height(), QFontMetrics(ui.Panel47->font()).height()) << "wrapped";
+    EXPECT_GE(states[0].geometry.height(), needed.height() + 2);
+    EXPECT_LE((states[0].geometry.center() - states[1].geometry.center()).manhattanLength(), 1);
+    EXPECT_EQ(states[1].geometry, QRect(QPoint(898, 490), QSize(250, 50)));
+}
+
+TEST_F(Notice, ABriefNoticeHidesItselfButNotAnotherShownMeanwhile)
+{
+    ui.Panel47->showBriefly(u"재생 속도: 초당 20단계"_s, 2000);
+    EXPECT_TRUE(ui.Panel47->isVisible());
+    recordAt(clock.nowMs() + 1999);
+    recordAt(clock.nowMs() + 2001);
+    form->ShowNotice(u"."_s, 3000); // only to let time pass; it ends after the brief one
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0].text, u"."_s) << "the later notice took the panel over";
+    EXPECT_TRUE(states[1].visible) << "and the brief one's end did not hide it";
+
+    ui.Panel47->showBriefly(u"재생 속도: 최대 속도"_s, 2000);
+    clock.advance(2001);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(ui.Panel47->isVisible());
+    EXPECT_TRUE(ui.Panel47->text().isEmpty());
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(WindowKeysTest, TextControlsKeepTheirEditingKeys)
 TEST_F(WindowKeysTest, ASecondBindingOfTheSameKeysReplacesTheFirst)
 {
     int other = 0;
-    const std::size_t bound = form->windowKeys().sequences().size();
+    const std::size_t bound = form->windowKeys().sequences().size(); // the window's own too
     form->windowKeys().bind(QKeySequence(Qt::Key_F2), [&other] { ++other; });
     ui.Chart8->setFocus();
     QTest::keyClick(ui.Chart8, Qt::Key_F2);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -34,6 +35,7 @@ const QString Between = u" 그래프 종목간 일시정지."_s;
 const QString Done = u"검색 완료."_s;
 const QString ErrorBox = u"챠트 출력 오류. "_s;
 const QString ErrorNotice = u"챠트출력 오류가 있습니다.."_s;
+const QString NoLineKept = u"선택한 시간과 종목에 해당하는 줄이 없습니다."_s;
 
 // Three stocks replayed in the order 005930 (8 lines), 000660 (6), 035720 (4).
 const std::vector<StockSpec> ThreeStocks = {{u"000660"_s, 6}, {u"005930"_s, 8}, {u"035720"_s, 4}};
@@ -57,9 +59,35 @@ protected:
         return total;
     }
 
+    // The day log's run folders, oldest first.
+    QStringList runFolders(const QString &dayLog) const
+    {
+        return QDir(picturesFolder + u'/' + dayLog)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // The pictures of the day log's one run folder (none without one).
     QStringList pictureFiles(const QString &dayLog) const
     {
-        return QDir(picturesFolder + u'/' + dayLog).entryList(QDir::Files, QDir::Name);
+        const QStringList runs = runFolders(dayLog);
+        EXPECT_LE(runs.size(), 1) << runs.join(u'|').toStdString();
+        if (runs.isEmpty())
+            return {};
+        return QDir(picturesFolder + u'/' + dayLog + u'/' + runs.front())
+            .entryList(QDir::Files, QDir::Name);
+    }
+
+    // The reason notice that follows the error notice: its text, shown for five seconds.
+    QString reasonShown()
+    {
+        const int at = notices->texts().indexOf(ErrorNotice);
+        EXPECT_GE(at, 0);
+        EXPECT_EQ(notices->texts().size(), at + 2) << notices->texts().join(u'|').toStdString();
+        if (at < 0 || notices->texts().size() != at + 2)
+            return {};
+        const NoticeRecorder::Shown &reason = notices->shown.back();
+        EXPECT_EQ(reason.toMs - reason.fromMs, 5000);
+        return reason.text;
     }
 };
 
@@ -89,7 +117,10 @@ TEST_F(WindowRun, ReplaysEveryStockWithPicturesAndPausesThenReportsDone)
     EXPECT_EQ(keyboard.chords, 3);
     EXPECT_EQ(pictureFiles(u"20261211.log"_s),
               (QStringList{u"000-005930.png"_s, u"001-000660.png"_s, u"002-035720.png"_s}));
-    const QImage picture(picturesFolder + u"/20261211.log/000-005930.png"_s);
+    const QString run = runFolders(u"20261211.log"_s).value(0);
+    EXPECT_TRUE(QDateTime::fromString(run, u"yyyy-MM-dd hh.mm.ss"_s).isValid())
+        << run.toStdString();
+    const QImage picture(picturesFolder + u"/20261211.log/"_s + run + u"/000-005930.png"_s);
     EXPECT_EQ(picture.size(), form->size());
     EXPECT_EQ(totalPoints(), 0) << "every stock is cleared after its replay";
     EXPECT_TRUE(chart().titleText().isEmpty());
@@ -139,8 +170,30 @@ TEST_F(WindowRun, AServerFailureShowsTheErrorBoxAndItsDetailGoesToStandardError)
 
     ASSERT_TRUE(box.seen());
     EXPECT_EQ(box.text(), ErrorBox);
-    EXPECT_EQ(notices->texts(), (QStringList{Loading, ErrorNotice}));
+    const QString reason = reasonShown();
+    EXPECT_TRUE(reason.contains(u"127.0.0.1:%1"_s.arg(server.port()))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(u"로그 파일 \"day.log\" 을(를) 받을 수 없습니다"_s))
+        << reason.toStdString();
     EXPECT_TRUE(stderrText.text().contains(u"day.log"_s)) << stderrText.text().toStdString();
+    expectIdleWindow();
+}
+
+TEST_F(WindowRun, ARefusedLoginSaysWhyInTheWindow)
+{
+    serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 2}}));
+    QMap<QString, QString> values = settingsValuesFor(server);
+    values[u"password"_s] = u"Wrong-Pw-3e"_s; // changed after the listing
+    settingsFile.write(values);
+    BoxWatcher box;
+
+    runChart();
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.text(), ErrorBox);
+    const QString reason = reasonShown();
+    EXPECT_TRUE(reason.contains(u"127.0.0.1:%1"_s.arg(server.port()))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(u"로그인할 수 없습니다"_s)) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(u"Wrong-Pw-3e"_s));
     expectIdleWindow();
 }
 
@@ -155,7 +208,7 @@ TEST_F(WindowRun, AScanCodeAboveOneByteEndsOnTheErrorPath)
     ASSERT_TRUE(box.seen());
     EXPECT_EQ(box.text(), ErrorBox);
     EXPECT_TRUE(keyboard.sent.empty());
-    EXPECT_EQ(notices->texts(), (QStringList{Loading, ErrorNotice}));
+    EXPECT_EQ(reasonShown(), u"이 키보드로는 화면 캡처 단축키를 보낼 수 없습니다."_s);
     EXPECT_EQ(chart().pointCount(Series::Series13), 2) << "the stock's chart is kept";
     expectIdleWindow();
 }
@@ -281,7 +334,8 @@ TEST_F(WindowRun, ABadLineEndsTheRunAndNamesTheLineOnStandardError)
 
     ASSERT_TRUE(box.seen());
     EXPECT_EQ(box.text(), ErrorBox);
-    EXPECT_EQ(notices->texts(), (QStringList{Loading, Between, ErrorNotice}));
+    EXPECT_EQ(notices->texts().mid(0, 3), (QStringList{Loading, Between, ErrorNotice}));
+    EXPECT_EQ(reasonShown(), u"4번째 줄: \"현재가:\" 뒤에 값이 없습니다."_s);
     EXPECT_TRUE(stderrText.text().contains(u"bad.log: line 4:"_s))
         << stderrText.text().toStdString();
     EXPECT_EQ(chart().pointCount(Series::Series13), 1) << "the failing stock keeps its first line";
@@ -298,24 +352,56 @@ TEST_F(WindowRun, NoSelectedFileConnectsThenEndsOnTheErrorPath)
 
     ASSERT_TRUE(box.seen());
     EXPECT_EQ(box.text(), ErrorBox);
-    EXPECT_EQ(notices->texts(), (QStringList{Loading, ErrorNotice}));
+    EXPECT_TRUE(reasonShown().startsWith(u"받을 로그 파일이 선택되지 않았습니다."_s));
     const QStringList commands = server.commands();
     EXPECT_EQ(withPrefix(commands, u"PASS"_s).size(), 2) << "listing and the run both logged in";
     EXPECT_EQ(withPrefix(commands, u"RETR"_s).size(), 0);
     expectIdleWindow();
 }
 
-TEST_F(WindowRun, ALogWithNoKeptLineReplaysOneEmptyStock)
+struct NoLineCase
+{
+    const char *name;
+    QTime from;
+    QTime to;
+    QString codes;
+};
+
+void PrintTo(const NoLineCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WindowRunNoLine : public WindowRun, public ::testing::WithParamInterface<NoLineCase>
+{
+};
+
+// One empty stock is replayed, its chord sent and its pause shown; it leaves no picture, and
+// the end notice is followed by why nothing was drawn.
+TEST_P(WindowRunNoLine, ReplaysOneEmptyStockThenSaysNoLineWasKept)
 {
     serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
-    ui.UTime1->setTime(QTime(14, 0, 0));
+    ui.UTime1->setTime(GetParam().from);
+    ui.UTime2->setTime(GetParam().to);
+    ui.Edit45->setText(GetParam().codes);
 
     runChart();
 
     EXPECT_EQ(keyboard.chords, 1);
-    EXPECT_EQ(pictureFiles(u"day.log"_s), QStringList{u"000-.png"_s});
-    EXPECT_EQ(notices->texts(), (QStringList{Loading, Between, Done}));
+    EXPECT_EQ(pictureFiles(u"day.log"_s), QStringList());
+    EXPECT_EQ(notices->texts(), (QStringList{Loading, Between, Done, NoLineKept}));
+    EXPECT_EQ(notices->shown.back().toMs - notices->shown.back().fromMs, 5000);
+    EXPECT_EQ(Listbreak(), u"0"_s);
+    expectIdleWindow();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowRunNoLine,
+    ::testing::Values(NoLineCase{"after_the_last_line", QTime(14, 0, 0), QTime(15, 0, 0), {}},
+                      NoLineCase{"from_after_to", QTime(9, 20, 0), QTime(9, 0, 0), {}},
+                      NoLineCase{"codes_match_nothing", QTime(9, 0, 0), QTime(15, 0, 0),
+                                 u"123456"_s}),
+    [](const ::testing::TestParamInfo<NoLineCase> &info) { return info.param.name; });
 
 TEST_F(WindowRun, AServerGoneBeforeTheLogoutStillEndsTheRunAndGivesTheWindowBack)
 {

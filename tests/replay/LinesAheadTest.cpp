@@ -291,6 +291,12 @@ TEST(LinesAhead, ReplayOfADayLogReadAheadMatchesTheLinesReadOneByOne)
     }
 }
 
+// The line error the failing log below raises for the line at `index`.
+ConversionError undecodable(qsizetype index)
+{
+    return ConversionError(RecordError::Kind::NotDecimal, u"line %1"_s.arg(index + 1));
+}
+
 // A log that decodes from another thread and fails to decode one of its lines, with the
 // error a real decoding could raise: a line's error, or no memory for it.
 struct FailingLog : ConcurrentTestLog
@@ -303,7 +309,7 @@ struct FailingLog : ConcurrentTestLog
         if (index == failing) {
             if (outOfMemory)
                 throw std::bad_alloc();
-            throw ConversionError(u"line %1 is not text"_s.arg(index + 1));
+            throw undecodable(index);
         }
         return ConcurrentTestLog::decodeLineInto(index, out);
     }
@@ -349,7 +355,7 @@ TEST_P(ReadAheadFailures, EndTheReplayAtTheLineThatFailed)
     } else {
         EXPECT_FALSE(readAhead.outOfMemory);
         EXPECT_EQ(readAhead.failedLine, failing + 1);
-        EXPECT_EQ(readAhead.reason, u"line %1 is not text"_s.arg(failing + 1));
+        EXPECT_EQ(readAhead.reason, undecodable(failing).reason());
     }
 }
 
