@@ -65,8 +65,9 @@ void StockListPlace::applyWidth()
 bool StockListPlace::eventFilter(QObject *watched, QEvent *event)
 {
     // Opened with the window, the list gets its width once the splitter has its own.
-    if (watched == &m_splitter && event->type() == QEvent::Resize && m_widthPending &&
-        m_splitter.isVisible()) {
+    const bool laidOut = event->type() == QEvent::Show ||
+                         (event->type() == QEvent::Resize && m_splitter.isVisible());
+    if (watched == &m_splitter && m_widthPending && laidOut) {
         m_widthPending = false;
         m_splitter.removeEventFilter(this);
         applyWidth();
