@@ -75,12 +75,13 @@ TEST_F(WindowKeysTest, TextControlsKeepTheirEditingKeys)
 TEST_F(WindowKeysTest, ASecondBindingOfTheSameKeysReplacesTheFirst)
 {
     int other = 0;
+    const std::size_t bound = form->windowKeys().sequences().size();
     form->windowKeys().bind(QKeySequence(Qt::Key_F2), [&other] { ++other; });
     ui.Chart8->setFocus();
     QTest::keyClick(ui.Chart8, Qt::Key_F2);
     EXPECT_EQ(f2s, 0);
     EXPECT_EQ(other, 1);
-    EXPECT_EQ(form->windowKeys().sequences().size(), 2u);
+    EXPECT_EQ(form->windowKeys().sequences().size(), bound);
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
