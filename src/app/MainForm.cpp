@@ -3,6 +3,7 @@
 #include "app/ChartMenu.h"
 #include "app/FileListBox.h"
 #include "app/HandlerActivity.h"
+#include "app/HeldReplaySteps.h"
 #include "app/KeyRouting.h"
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
@@ -10,10 +11,12 @@
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
 #include "app/StepKeys.h"
+#include "app/StepTexts.h"
 #include "app/ViewerState.h"
 #include "app/WindowKeys.h"
 #include "chart/ChartView.h"
 #include "replay/Chart.h"
+#include "replay/ReplayError.h"
 #include "server/ServerError.h"
 
 #include <QCheckBox>
@@ -36,7 +39,12 @@ Tmain_Form::Tmain_Form(QWidget *parent)
     : QWidget(parent), MainFormControls(buildMainFormLayout(*this)),
       m_runControls(std::make_unique<RunControls>(*Button2, *Button3, activeHandlers())),
       m_viewerState(std::make_unique<ViewerState>()), m_windowKeys(new WindowKeys(*this)),
-      m_chartMenu(new ChartMenu(*Chart8)), m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys))
+      m_chartMenu(new ChartMenu(*Chart8)), m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys)),
+      m_heldReplay(std::make_unique<HeldReplaySteps>([this] { return m_runControls->pauseHolds(); },
+                                                     [this](const ReplayError &error) {
+                                                         Panel47->showText(steptexts::lineFailed(
+                                                             error.lineNumber(), error.reason()));
+                                                     }))
 {
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);
@@ -133,6 +141,7 @@ ReplayWindow Tmain_Form::replayWindow(Chart &chart)
                             Chart8->replotNow();
                             return grab().toImage();
                         },
+                        m_heldReplay.get(),
                         m_stepKeys.get()};
 }
 

@@ -16,6 +16,7 @@ class QKeyEvent;
 namespace velmorant {
 
 class ChartMenu;
+class HeldReplaySteps;
 class KeyPressWatcher;
 class RunControls;
 class StepKeys;
@@ -60,6 +61,9 @@ public:
     ChartMenu &chartMenu() { return *m_chartMenu; }
     // The step keys, bound in the key table, and what they move.
     StepKeys &stepKeys() { return *m_stepKeys; }
+    // The stock being replayed, as the step keys move it while a run holds, with the source of
+    // its steps.
+    HeldReplaySteps &heldReplay() { return *m_heldReplay; }
 
     void FormCreate();
     void FormResize();
@@ -87,6 +91,7 @@ private:
     WindowKeys *m_windowKeys = nullptr; // owned by the window
     ChartMenu *m_chartMenu = nullptr;   // owned by the chart
     std::unique_ptr<StepKeys> m_stepKeys;
+    std::unique_ptr<HeldReplaySteps> m_heldReplay;
     int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)
     bool m_chartRunQueued = false; // a click made while a stopped run was still finishing
     KeyPressWatcher *m_escapeWatcher = nullptr;

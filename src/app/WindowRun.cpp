@@ -9,7 +9,6 @@
 #include "app/ProgramState.h"
 #include "app/RunControls.h"
 #include "app/StepKeys.h"
-#include "app/StepTexts.h"
 #include "app/StockPictures.h"
 #include "app/WindowPump.h"
 #include "daylog/DayLogText.h"
@@ -114,9 +113,9 @@ class WindowControl final : public ReplayControl
 {
 public:
     WindowControl(const ReplayWindow &window, const ReplayServices &services, WindowPump &pump,
-                  LiveSettings &settings, const QString &dayLogName, HeldReplaySteps &held)
+                  LiveSettings &settings, const QString &dayLogName)
         : m_window(window), m_services(services), m_pump(pump), m_settings(settings),
-          m_pictures(services.picturesFolder, dayLogName), m_held(held)
+          m_pictures(services.picturesFolder, dayLogName)
     {
     }
 
@@ -160,7 +159,11 @@ public:
         m_stockCode = stock.title;
     }
 
-    void steppingStock(StockStepper *stepper) override { m_held.setStepper(stepper); }
+    void steppingStock(StockStepper *stepper) override
+    {
+        if (m_window.heldReplay)
+            m_window.heldReplay->setStepper(stepper);
+    }
 
     void betweenStocks() override
     {
@@ -200,7 +203,6 @@ private:
     WindowPump &m_pump;
     LiveSettings &m_settings;
     StockPictures m_pictures;
-    HeldReplaySteps &m_held;
     qsizetype m_position = 0;
     QString m_stockCode;
     bool m_pictureFailureShown = false;
@@ -211,11 +213,11 @@ private:
 class StepKeysDuringRun
 {
 public:
-    StepKeysDuringRun(StepKeys *keys, SteppingTarget &target)
-        : m_keys(keys), m_before(keys ? keys->target() : nullptr)
+    StepKeysDuringRun(StepKeys *keys, SteppingTarget *target)
+        : m_keys(target ? keys : nullptr), m_before(m_keys ? m_keys->target() : nullptr)
     {
         if (m_keys)
-            m_keys->setTarget(&target);
+            m_keys->setTarget(target);
     }
     ~StepKeysDuringRun()
     {
@@ -235,12 +237,7 @@ class WindowRun
 public:
     WindowRun(const ReplayWindow &window, const ReplayServices &services)
         : m_window(window), m_services(services), m_pump(m_pumpClock, services.pumpIntervalMs),
-          m_settings(window.settings, m_pump), m_resources(window),
-          m_held([&window] { return window.runControls.pauseHolds(); },
-                 [&window](const ReplayError &error) {
-                     window.notice.showText(
-                         steptexts::lineFailed(error.lineNumber(), error.reason()));
-                 })
+          m_settings(window.settings, m_pump), m_resources(window)
     {
     }
 
@@ -289,8 +286,8 @@ private:
         inputs.timeSeparator = m_services.format.timeSeparator;
         const StockGrouping grouping = GroupStocks(lines, inputs);
 
-        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName, m_held);
-        const StepKeysDuringRun stepKeys(m_window.stepKeys, m_held);
+        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName);
+        const StepKeysDuringRun stepKeys(m_window.stepKeys, m_window.heldReplay);
         const ReplayOutcome outcome =
             RunReplayLoop(lines, grouping, m_window.chart, control, m_services.format);
         if (outcome == ReplayOutcome::Stopped) {
@@ -317,7 +314,6 @@ private:
     WindowPump m_pump;
     LiveSettings m_settings;
     RunResources m_resources;
-    HeldReplaySteps m_held; // the step keys' target while the replay holds
     QString m_dayLogName;
 };
 

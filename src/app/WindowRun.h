@@ -19,6 +19,7 @@ namespace velmorant {
 class Chart;
 class NoticePanel;
 class RunControls;
+class HeldReplaySteps;
 class StepKeys;
 class SyntheticKeyboard;
 
@@ -33,7 +34,10 @@ struct ReplayWindow
     std::function<void(int)> setFilePanelWidth; // Panel84
     std::function<RunSettings()> settings;      // read anew whenever the window may have changed
     std::function<QImage()> picture;            // the main window as it stands, chart drawn
-    StepKeys *stepKeys = nullptr; // pointed at the stock being replayed while the run holds
+    // The stock being replayed, stepped while the run holds; the step keys point at it during
+    // a run. Without them the run is never stepped.
+    HeldReplaySteps *heldReplay = nullptr;
+    StepKeys *stepKeys = nullptr;
 };
 
 // What a run uses beyond the window.
