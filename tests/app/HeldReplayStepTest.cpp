@@ -3,6 +3,7 @@
 #include "ChartTestSupport.h"
 #include "QtPrinting.h"
 #include "WindowRunSupport.h"
+#include "app/HeldReplaySteps.h"
 #include "app/MainForm.h"
 #include "app/SpinEdit.h"
 #include "chart/ChartView.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -183,6 +185,30 @@ TEST_F(HeldReplayStep, AStockSteppedWhileHeldEndsWithTheChartOfAPlainReplay)
     ASSERT_EQ(candles(), 7);
     EXPECT_EQ(stateOf(chart()), plain);
     EXPECT_EQ(notices->texts(), (QStringList{Loading, Stopped, Loading, Stopped}));
+}
+
+// While a stock is replayed, the window names the source of each step on the chart: its stock,
+// its day-log line and that line; a step taken back has none.
+TEST_F(HeldReplayStep, TheSourceOfAStepOfTheStockBeingReplayed)
+{
+    std::optional<StepSource> third, fifthAfterBack;
+    qsizetype shownSteps = -1;
+    form->heldReplay().setShownStepChanged([&shownSteps](qsizetype shown) { shownSteps = shown; });
+    holdAndStep(5, [this, &third, &fifthAfterBack] {
+        third = form->heldReplay().stepSource(2);
+        press(Qt::Key_Left);
+        fifthAfterBack = form->heldReplay().stepSource(4);
+    });
+    runChart();
+
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->stockCode, u"005930"_s);
+    // The log interleaves its three stocks line by line: 005930's third line is the eighth.
+    EXPECT_EQ(third->lineNumber, 8);
+    EXPECT_TRUE(third->logLine.contains(u"005930"_s));
+    EXPECT_FALSE(fifthAfterBack);
+    EXPECT_EQ(shownSteps, 4);
+    EXPECT_FALSE(form->heldReplay().stepSource(0)) << "no stock after the run";
 }
 
 // The keys move nothing while the replay runs: a running replay reads its own next line.
