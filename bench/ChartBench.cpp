@@ -1,6 +1,7 @@
 // Chart speed: appending one step to all 27 series, full drawings at growing lengths, and
 // a replayed 20,000-line stock into the real chart (drawing paced by the widget, the event
-// loop pumped as the window pumps it) against the recording chart.
+// loop pumped as the window pumps it) against the recording chart, and a step back on a
+// 60,000-line stock.
 #include "chart/ChartView.h"
 #include "daylog/DayLogText.h"
 #include "genlog/DayLogGenerator.h"
@@ -9,6 +10,7 @@
 #include "replay/RecordingChart.h"
 #include "replay/ReplayLoop.h"
 #include "replay/StockGrouping.h"
+#include "replay/StockStepper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,6 +167,60 @@ BENCHMARK(BM_ReplayStockIntoChartVsRecording)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// A step back on a 60,000-line stock opened in the real chart: the stepper's part alone (the
+// chart's last steps dropped, the title and the carried time restored) and with the drawing the
+// user then sees; against opening the stock afresh up to the same step, which a chart without
+// a step back would need.
+void BM_StepBackOnALongStock(benchmark::State &state)
+{
+    GeneratorOptions options;
+    options.seed = 9;
+    options.stocks = 1;
+    options.lines = 60000;
+    options.encoding = GeneratedEncoding::Utf8;
+    const DayLogText log = DayLogText::fromBytes(GenerateDayLog(options));
+    const LogLinesView lines(log);
+    const StockGrouping grouping = GroupHeadless(lines, HeadlessSettings{});
+    const StockLines &stock = grouping.stocks[static_cast<std::size_t>(grouping.array_hoga_no[0])];
+
+    ChartView chart;
+    chart.resize(ChartSize);
+    chart.show();
+    StockStepper stepper(lines, stock, QStringLiteral("bench.log"), LineValues{}, NumberFormat{},
+                         chart);
+    stepper.showStart();
+    stepper.toEnd();
+    chart.replotNow();
+    const qsizetype steps = stepper.shownSteps();
+
+    double backNs = 0, drawnNs = 0, reopenNs = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        stepper.toEnd();
+        timer.start();
+        stepper.back(1);
+        backNs += static_cast<double>(timer.nsecsElapsed());
+        chart.replotNow();
+        const double drawn = static_cast<double>(timer.nsecsElapsed());
+        drawnNs += drawn;
+        state.SetIterationTime(drawn / 1e9);
+
+        state.PauseTiming();
+        timer.start();
+        stepper.showStart();
+        stepper.forward(steps - 1);
+        chart.replotNow();
+        reopenNs += static_cast<double>(timer.nsecsElapsed());
+        state.ResumeTiming();
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["back_ms"] = backNs / runs / 1e6;
+    state.counters["back_drawn_ms"] = drawnNs / runs / 1e6;
+    state.counters["reopened_ms"] = reopenNs / runs / 1e6;
+}
+BENCHMARK(BM_StepBackOnALongStock)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

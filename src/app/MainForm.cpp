@@ -4,23 +4,26 @@
 #include "app/DataBoxPanel.h"
 #include "app/FileListBox.h"
 #include "app/HandlerActivity.h"
+#include "app/HeldReplaySteps.h"
 #include "app/KeyRouting.h"
 #include "app/LegendSwitch.h"
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
 #include "app/ProgramState.h"
+#include "app/ReplayPace.h"
 #include "app/ReviewControls.h"
 #include "app/ReviewDay.h"
-#include "app/ReplayPace.h"
 #include "app/RunControls.h"
 #include "app/SpinEdit.h"
 #include "app/StepKeys.h"
+#include "app/StepTexts.h"
 #include "app/StockListPanel.h"
 #include "app/StockListPlace.h"
 #include "app/ViewerState.h"
 #include "app/WindowKeys.h"
 #include "chart/ChartView.h"
 #include "replay/Chart.h"
+#include "replay/ReplayError.h"
 #include "server/ServerError.h"
 
 #include <QCheckBox>
@@ -53,7 +56,10 @@ Tmain_Form::Tmain_Form(QWidget *parent)
       m_chartMenu(new ChartMenu(*Chart8)),
       m_dataBox(new DataBoxPanel(*this, *Chart8, *m_viewerState, *m_windowKeys, *m_chartMenu)),
       m_legendSwitch(new LegendSwitch(*Chart8, *m_viewerState, *m_chartMenu)),
-      m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys))
+      m_stepKeys(std::make_unique<StepKeys>(*m_windowKeys)),
+      m_heldReplay(std::make_unique<HeldReplaySteps>(
+          [this] { return m_runControls->pauseHolds(); },
+          [this](const ReplayError &error) { Panel47->showText(steptexts::lineFailed(error)); }))
 {
     setObjectName(u"main_Form"_s);
     setWindowTitle(u"Velmorant Viewer"_s);
@@ -217,6 +223,7 @@ ReplayWindow Tmain_Form::replayWindow(Chart &chart)
                         },
                         [this] { Chart8->replotNow(); },
                         m_pace,
+                        m_heldReplay.get(),
                         m_stepKeys.get(),
                         &m_review->day()};
 }

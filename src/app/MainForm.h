@@ -18,6 +18,7 @@ namespace velmorant {
 
 class ChartMenu;
 class DataBoxPanel;
+class HeldReplaySteps;
 class KeyPressWatcher;
 class ReviewDay;
 class StockListPanel;
@@ -88,6 +89,10 @@ public:
     // The replay's pace, kept in the state file; `-` and `+` move it.
     ReplayPace &pace() { return *m_pace; }
 
+    // The stock being replayed, as the step keys move it while a run holds, with the source of
+    // its steps.
+    HeldReplaySteps &heldReplay() { return *m_heldReplay; }
+
     void FormCreate();
     void FormResize();
     void FormKeyPress(const QKeyEvent &event);
@@ -118,6 +123,7 @@ private:
     DataBoxPanel *m_dataBox = nullptr;      // owned by the window
     LegendSwitch *m_legendSwitch = nullptr; // owned by the chart
     std::unique_ptr<StepKeys> m_stepKeys;
+    std::unique_ptr<HeldReplaySteps> m_heldReplay;
     std::unique_ptr<ReviewControls> m_review;
     int m_chartRuns = 0;           // Button3 handlers running (a run and runs inside its pumps)
     bool m_chartRunQueued = false; // a click made while a stopped run was still finishing

@@ -120,8 +120,7 @@ void OpenStock::toTime(QTime time)
 void OpenStock::afterMove()
 {
     if (const std::optional<ReplayError> &failure = m_stepper->failure())
-        ShowBriefNotice(m_notice, steptexts::lineFailed(failure->lineNumber(), failure->reason()),
-                        kFailureNoticeMs);
+        ShowBriefNotice(m_notice, steptexts::lineFailed(*failure), kFailureNoticeMs);
     emit shownStepChanged(m_stepper->shownSteps());
 }
 

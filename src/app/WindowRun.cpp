@@ -9,11 +9,10 @@
 #include "app/PacedWait.h"
 #include "app/PauseHold.h"
 #include "app/ProgramState.h"
-#include "app/ReviewDay.h"
 #include "app/ReplayPace.h"
+#include "app/ReviewDay.h"
 #include "app/RunControls.h"
 #include "app/StepKeys.h"
-#include "app/StepTexts.h"
 #include "app/StockPictures.h"
 #include "app/WindowPump.h"
 #include "daylog/DayLogText.h"
@@ -119,10 +118,9 @@ class WindowControl final : public ReplayControl
 {
 public:
     WindowControl(const ReplayWindow &window, const ReplayServices &services, WindowPump &pump,
-                  LiveSettings &settings, const QString &dayLogName, const QDateTime &runStart,
-                  HeldReplaySteps &held)
+                  LiveSettings &settings, const QString &dayLogName, const QDateTime &runStart)
         : m_window(window), m_services(services), m_pump(pump), m_settings(settings),
-          m_pictures(services.picturesFolder, dayLogName, runStart), m_held(held),
+          m_pictures(services.picturesFolder, dayLogName, runStart),
           m_pacedWait(
               window.pace ? *window.pace : m_fastest, services.format.timeSeparator,
               [&window] { return window.runControls.pauseHolds() || velmorant::stopRequested(); },
@@ -170,7 +168,11 @@ public:
         m_pacedWait.stockStarting();
     }
 
-    void steppingStock(StockStepper *stepper) override { m_held.setStepper(stepper); }
+    void steppingStock(StockStepper *stepper) override
+    {
+        if (m_window.heldReplay)
+            m_window.heldReplay->setStepper(stepper);
+    }
 
     void betweenStocks() override
     {
@@ -217,7 +219,6 @@ private:
     WindowPump &m_pump;
     LiveSettings &m_settings;
     StockPictures m_pictures;
-    HeldReplaySteps &m_held;
     ReplayPace m_fastest; // the pace of a window that offers no choice
     PacedWait m_pacedWait;
     qsizetype m_position = 0;
@@ -248,11 +249,11 @@ private:
 class StepKeysDuringRun
 {
 public:
-    StepKeysDuringRun(StepKeys *keys, SteppingTarget &target)
-        : m_keys(keys), m_before(keys ? keys->target() : nullptr)
+    StepKeysDuringRun(StepKeys *keys, SteppingTarget *target)
+        : m_keys(target ? keys : nullptr), m_before(m_keys ? m_keys->target() : nullptr)
     {
         if (m_keys)
-            m_keys->setTarget(&target);
+            m_keys->setTarget(target);
     }
     ~StepKeysDuringRun()
     {
@@ -272,12 +273,7 @@ class WindowRun
 public:
     WindowRun(const ReplayWindow &window, const ReplayServices &services)
         : m_window(window), m_services(services), m_pump(m_pumpClock, services.pumpIntervalMs),
-          m_settings(window.settings, m_pump), m_resources(window),
-          m_held([&window] { return window.runControls.pauseHolds(); },
-                 [&window](const ReplayError &error) {
-                     window.notice.showText(
-                         steptexts::lineFailed(error.lineNumber(), error.reason()));
-                 })
+          m_settings(window.settings, m_pump), m_resources(window)
     {
     }
 
@@ -343,9 +339,8 @@ private:
         }
         const ReplayedDay replayed(m_window.reviewDay);
 
-        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName, m_runStart,
-                              m_held);
-        const StepKeysDuringRun stepKeys(m_window.stepKeys, m_held);
+        WindowControl control(m_window, m_services, m_pump, m_settings, m_dayLogName, m_runStart);
+        const StepKeysDuringRun stepKeys(m_window.stepKeys, m_window.heldReplay);
         const ReplayOutcome outcome = RunReplayLoop(LogLinesView(*dayLines), *dayGrouping,
                                                     m_window.chart, control, m_services.format);
         if (outcome == ReplayOutcome::Stopped) {
@@ -377,7 +372,6 @@ private:
     WindowPump m_pump;
     LiveSettings m_settings;
     RunResources m_resources;
-    HeldReplaySteps m_held; // the step keys' target while the replay holds
     QString m_dayLogName;
     QDateTime m_runStart = QDateTime::currentDateTime(); // names the run's picture folder
 };

@@ -21,6 +21,7 @@ class NoticePanel;
 class ReviewDay;
 class ReplayPace;
 class RunControls;
+class HeldReplaySteps;
 class StepKeys;
 class SyntheticKeyboard;
 
@@ -37,6 +38,9 @@ struct ReplayWindow
     std::function<QImage()> picture;            // the main window as it stands, chart drawn
     std::function<void()> drawChart;            // draws the chart's last changes now
     const ReplayPace *pace = nullptr;           // null: as fast as the work allows
+    // The stock being replayed, stepped while the run holds; the step keys point at it during
+    // a run. Without them the run is never stepped.
+    HeldReplaySteps *heldReplay = nullptr;
     StepKeys *stepKeys = nullptr;   // pointed at the stock being replayed while the run holds
     ReviewDay *reviewDay = nullptr; // keeps the day after the run; null keeps none
 };

@@ -345,7 +345,7 @@ TEST_F(OpenStockTest, ALineThatFailsStopsTheDrawingBeforeItWithItsNumber)
     ASSERT_TRUE(open().open(0));
     EXPECT_EQ(candles(), 4);
     EXPECT_TRUE(ui.Panel47->isVisible());
-    EXPECT_TRUE(ui.Panel47->text().contains(u"5"_s)) << ui.Panel47->text().toStdString();
+    EXPECT_TRUE(ui.Panel47->text().startsWith(u"5번째 줄"_s)) << ui.Panel47->text().toStdString();
     // Forward again stays where it is.
     open().forward(1);
     EXPECT_EQ(candles(), 4);
