@@ -2,8 +2,8 @@
 // numbers): the window reads a day log's decimals with the system's decimal separator, so
 // that "0,5" is a half and "0.5" is no number at all, while the group commas of a price stay
 // what they are. This program runs under such a locale from its start.
-#include "WindowRunSupport.h"
 #include "ChartTestSupport.h"
+#include "WindowRunSupport.h"
 #include "app/ChartButton.h"
 #include "app/MainForm.h"
 #include "app/NoticePanel.h"
@@ -99,7 +99,7 @@ TEST_F(CommaDecimalRun, ReadsDecimalsWrittenWithACommaAndPricesWithGroupCommas)
         u"day.log"_s,
         logOf({{"1,005", "0,5", "0,125"}, {"1,006", "1,25", "0,75"}, {"1,007", "2", "1"}}));
     atStep(0, 2, [this] { ui.Button4->click(); }); // the chart as it stands after two lines
-    BoxWatcher box; // answers the error box, should one come
+    BoxWatcher box;                                // answers the error box, should one come
 
     runChart();
 
@@ -120,7 +120,11 @@ TEST_F(CommaDecimalRun, ADecimalWrittenWithAPointEndsTheRunAtItsLine)
 
     ASSERT_TRUE(box.seen());
     EXPECT_EQ(box.text(), ErrorBox);
-    EXPECT_EQ(notices->texts(), (QStringList{Loading, ErrorNotice}));
+    ASSERT_EQ(notices->texts().size(), 3);
+    EXPECT_EQ(notices->texts().mid(0, 2), (QStringList{Loading, ErrorNotice}));
+    // The window says which line and which text, in the user's language.
+    EXPECT_EQ(notices->texts()[2],
+              u"2번째 줄: \"ja1:\" 뒤의 \"1.25\" 은(는) 숫자로 읽을 수 없습니다."_s);
     EXPECT_TRUE(stderrText.text().contains(u"day.log: line 2:"_s))
         << stderrText.text().toStdString();
     EXPECT_EQ(valuesOf(Series::Series13), (std::vector<double>{1005})) << "the first line stays";

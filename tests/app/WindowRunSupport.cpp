@@ -26,6 +26,8 @@ void RecordingKeyboard::send(std::span<const SyntheticKey> keys)
 {
     ++chords;
     sent.insert(sent.end(), keys.begin(), keys.end());
+    if (onSend)
+        onSend();
 }
 
 NoticeRecorder::NoticeRecorder(QWidget &panel) : m_panel(panel)

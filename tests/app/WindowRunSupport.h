@@ -31,8 +31,9 @@ public:
     void send(std::span<const SyntheticKey> keys) override;
 
     std::vector<SyntheticKey> sent;
-    int chords = 0;             // send() calls
-    quint32 scanCodeOffset = 0; // added to every mapped scan code
+    int chords = 0;               // send() calls
+    quint32 scanCodeOffset = 0;   // added to every mapped scan code
+    std::function<void()> onSend; // runs as each chord is sent
 };
 
 // Every text the notice panel showed (but a connection's or transfer's progress), with the virtual

@@ -144,6 +144,22 @@ TEST_F(WindowRun, SendsTheSixKeyChordAfterEachStock)
     EXPECT_EQ(notices->texts(), (QStringList{Loading, Done}));
 }
 
+TEST_F(WindowRun, DrawsTheStocksLastStepBeforeTheChord)
+{
+    serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 4}}));
+    ui.CheckBox1->setChecked(false);
+    qint64 drawingsAfterLastLine = -1;
+    qint64 drawingsAtChord = -1;
+    atStep(0, 4, [&] { drawingsAfterLastLine = chart().replotCount(); });
+    keyboard.onSend = [&] { drawingsAtChord = chart().replotCount(); };
+
+    runChart();
+
+    ASSERT_GE(drawingsAfterLastLine, 0);
+    EXPECT_GT(drawingsAtChord, drawingsAfterLastLine)
+        << "the desktop's screenshot shows the finished stock";
+}
+
 TEST_F(WindowRun, FetchesADayLogWhoseNameTheServerListsInCp949)
 {
     const QByteArray georae = "\xB0\xC5\xB7\xA1.log"; // "거래.log" in CP949
