@@ -9,6 +9,7 @@
 #include "app/LegendSwitch.h"
 #include "app/MessageBox.h"
 #include "app/NoticePanel.h"
+#include "app/OpenStock.h"
 #include "app/ProgramState.h"
 #include "app/ReplayPace.h"
 #include "app/ReviewControls.h"
@@ -67,6 +68,7 @@ Tmain_Form::Tmain_Form(QWidget *parent)
     bindWindowKeys();
     m_review = std::make_unique<ReviewControls>(ReviewControls::Pieces{
         *Splitter1, *Chart8, *Panel47, *m_windowKeys, *m_chartMenu, *m_viewerState, *m_stepKeys});
+    connectStepSources();
     FormCreate();
 }
 
@@ -135,6 +137,22 @@ StockListPanel &Tmain_Form::stockList()
 StockListPlace &Tmain_Form::stockListPlace()
 {
     return m_review->listPlace();
+}
+
+void Tmain_Form::connectStepSources()
+{
+    // A step's line comes from the stock on the chart: the one being replayed during a run,
+    // otherwise the one opened at leisure.
+    setStepSourceLookup([this](qsizetype step) -> std::optional<StepSource> {
+        if (std::optional<StepSource> replayed = m_heldReplay->stepSource(step))
+            return replayed;
+        return m_review->openStock().stepSource(step);
+    });
+    const auto shownStepsChanged = [this](qsizetype shownSteps) {
+        setShownStep(shownSteps > 0 ? std::optional<qsizetype>(shownSteps - 1) : std::nullopt);
+    };
+    m_heldReplay->setShownStepChanged(shownStepsChanged);
+    connect(&m_review->openStock(), &OpenStock::shownStepChanged, this, shownStepsChanged);
 }
 
 void Tmain_Form::setStepSourceLookup(StepSourceLookup lookup)

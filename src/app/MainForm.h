@@ -111,6 +111,7 @@ protected:
 
 private:
     void connectHandlers();
+    void connectStepSources();
     void onSplitterDragged();
     void runClickHandler(const ClickHandler &handler);
     void bindWindowKeys();

@@ -7,6 +7,8 @@
 #include "AppTestSupport.h"
 #include "ChartTestSupport.h"
 #include "WindowRunSupport.h"
+#include "app/DataBox.h"
+#include "app/DataBoxPanel.h"
 #include "app/FileListBox.h"
 #include "app/MainForm.h"
 #include "app/NoticePanel.h"
@@ -396,6 +398,17 @@ TEST_F(OpenStockTest, TheDataBoxLooksUpTheOpenStocksSteps)
     }
     open().back(1);
     EXPECT_FALSE(open().stepSource(2)) << "a step taken back is not shown";
+
+    // Through the window: the data box shows the step shown, with its stock and line.
+    form->dataBox().setOpen(true);
+    DataBox &box = form->dataBox().box();
+    ASSERT_EQ(box.step(), 1);
+    EXPECT_TRUE(box.copyText().startsWith(u"종목코드\t111111\n"_s)) << box.copyText().toStdString();
+    EXPECT_TRUE(box.copyText().contains(u"\t3\n"_s)) << "day-log line 3";
+    open().forward(1);
+    EXPECT_EQ(box.step(), 2);
+    EXPECT_TRUE(box.copyText().endsWith(QString::fromUtf8(lines[4]).trimmed() + u'\n'))
+        << box.copyText().toStdString();
 }
 
 // Ctrl+S writes the chart as it stands; at a stock's last step that is the picture the
