@@ -29,6 +29,11 @@ StockPictures::StockPictures(const QString &root, const QString &dayLogName,
         m_folder = run + u" (%1)"_s.arg(n);
 }
 
+StockPictures::StockPictures(const QString &root, const QString &dayLogName)
+    : m_folder(root + u'/' + SafeFileNamePart(dayLogName))
+{
+}
+
 QString StockPictures::pathFor(qsizetype position, QStringView stockCode,
                                std::optional<qsizetype> step) const
 {

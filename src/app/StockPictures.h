@@ -21,8 +21,10 @@ public:
     // root: the folder that holds one folder per day log. A run started within the same
     // second as one whose folder is already there gets " (2)", " (3)", ... after its time.
     StockPictures(const QString &root, const QString &dayLogName, const QDateTime &runStart);
+    // The day log's own folder, for the pictures of a step the user saves while reviewing.
+    StockPictures(const QString &root, const QString &dayLogName);
 
-    // The folder this run's pictures go to.
+    // The folder the pictures go to.
     QString folder() const { return m_folder; }
     // The file a stock's picture is written to: position zero-padded to three digits; with a
     // step, the picture of that step (counted from 1).
