@@ -40,7 +40,7 @@ sample=$("$genlog" --stocks 5 --lines 300 | md5sum | cut -c1-12)
 big="$cache/20261212-$(printf '%s %s' "${big_options[*]}" "$sample" | md5sum | cut -c1-12).log"
 if [ ! -s "$big" ]; then
     mkdir -p "$cache"
-    echo "Generating the large demo day log once (about 75 MB) into $cache"
+    echo "Generating the large demo day log once (about 76 MB) into $cache"
     "$bin/tools/genlog/velmorant-genlog" "${big_options[@]}" --output "$big.part"
     mv "$big.part" "$big"
 fi
