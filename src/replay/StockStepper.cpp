@@ -100,7 +100,7 @@ void StockStepper::toStep(qsizetype steps)
 
 bool StockStepper::toTime(QTime time)
 {
-    if (!m_movable)
+    if (!m_movable || !m_stepBack)
         return false;
     m_failure.reset();
     const int wanted = time.msecsSinceStartOfDay() / 1000;
@@ -137,7 +137,7 @@ std::optional<qsizetype> StockStepper::stepCount() const
 {
     if (!m_ended)
         return std::nullopt;
-    return static_cast<qsizetype>(m_stepLines.size());
+    return m_stepBack ? static_cast<qsizetype>(m_stepLines.size()) : m_shown;
 }
 
 std::optional<qsizetype> StockStepper::stepLineIndex(qsizetype step) const
@@ -182,7 +182,9 @@ void StockStepper::advance(LineRead read)
 {
     // A line read again after a step back reads as it did the first time: only lines read for
     // the first time add to what is known of the stock.
-    if (m_position >= m_frontier) {
+    // A chart that cannot go back is only ever read forward (the export's): it needs no
+    // history, and the replay saves the time of day parsed for every step.
+    if (m_stepBack && m_position >= m_frontier) {
         if (read.titleChanged)
             m_titles.push_back(TitleChange{m_position + 1, m_title});
         if (read.plotted) {
@@ -222,6 +224,8 @@ bool StockStepper::readNextLine()
 void StockStepper::restoreTo(qsizetype position)
 {
     m_position = position;
+    if (!m_stepBack)
+        return; // only ever forward: nothing was read past `position`
     m_shown =
         std::lower_bound(m_stepLines.cbegin(), m_stepLines.cend(), position) - m_stepLines.cbegin();
     if (m_stepBack)

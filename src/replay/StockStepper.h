@@ -33,7 +33,9 @@ class StockStepper
 {
 public:
     // The log, the stock and the chart must outlive the stepper. The chart is taken as showing
-    // the stock's start (see showStart); a chart that is not a StepBackChart cannot go back.
+    // the stock's start (see showStart); a chart that is not a StepBackChart cannot go back,
+    // and the stepper then keeps no history of steps: it reads forward only (no toTime, no
+    // step's line).
     StockStepper(const LogLinesView &lines, const StockLines &stock, QString fileName,
                  const LineValues &carriedIn, const NumberFormat &format, Chart &chart);
 
