@@ -104,6 +104,7 @@ DayLogText DayLogDownload::fetchSelected(const std::optional<DayLogName> &name)
         noteProgress(0, -1);
         bytes = DayLogFetcher(m_client, m_cache.get()).fetch(*name).bytes;
     }
+    m_fetchedBytes = bytes; // shared: neither side changes them
     return DayLogText::fromBytes(std::move(bytes));
 }
 

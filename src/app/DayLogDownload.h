@@ -48,6 +48,8 @@ public:
     // and when the server refuses or the transfer fails. What the cache has to say (a damaged
     // copy, a folder it cannot use) goes to standard error.
     DayLogText fetchSelected(const std::optional<DayLogName> &selectedName);
+    // The bytes the last fetchSelected brought, shared with its text (not a copy).
+    const QByteArray &fetchedBytes() const { return m_fetchedBytes; }
 
     // The day log again, for a caller that holds its earlier bytes (following a log that
     // grows): only what the server added since comes over, and nothing is shown meanwhile.
@@ -64,8 +66,9 @@ private:
     bool m_showingProgress = false;
     bool m_progressShown = false;
     QElapsedTimer m_sinceProgressShown;
-    QString m_progressText;               // the latest
-    bool m_progressPending = false;       // the latest is not shown yet: the interval holds it back
+    QString m_progressText;         // the latest
+    bool m_progressPending = false; // the latest is not shown yet: the interval holds it back
+    QByteArray m_fetchedBytes;
     std::unique_ptr<DayLogCache> m_cache; // none with cache=off
     FtpClient m_client; // last: it calls back into the members above until it is gone
 };

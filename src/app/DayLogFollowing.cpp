@@ -37,6 +37,7 @@ DayLogLook DayLogFollowing::look()
     result.firstNewLine = m_linesTaken;
     result.endOfNewLines = complete;
     result.text = std::move(text);
+    result.bytes = m_held;
     m_linesTaken = complete;
     return result;
 }

@@ -20,7 +20,8 @@ struct DayLogLook
         Rewritten,  // the day log no longer starts with what was held: following cannot go on
     };
     Outcome outcome = Outcome::NothingNew;
-    DayLogText text; // with NewLines: the whole day log as it stands now
+    DayLogText text;  // with NewLines: the whole day log as it stands now
+    QByteArray bytes; // and its bytes, shared with the text
     qsizetype firstNewLine = 0;
     qsizetype endOfNewLines = 0;
     qint64 networkBytes = 0; // what this look transferred

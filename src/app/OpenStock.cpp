@@ -19,6 +19,7 @@ OpenStock::OpenStock(ReviewDay &day, ChartView &chart, NoticePanel &notice)
 {
     // The stock's lines go with the day.
     connect(&m_day, &ReviewDay::dropped, this, &OpenStock::close);
+    connect(&m_day, &ReviewDay::grew, this, &OpenStock::dayGrew);
     // A run that starts replaying takes the chart over.
     connect(&m_day, &ReviewDay::replayingChanged, this, [this](qsizetype position) {
         if (position >= 0)
@@ -66,6 +67,27 @@ void OpenStock::close()
     m_stepper.reset();
     m_lines.reset();
     m_position = -1;
+}
+
+void OpenStock::dayGrew()
+{
+    if (!m_stepper)
+        return;
+    // Asked before the stepper takes the new lines: its stock may have moved in memory.
+    const std::optional<qsizetype> steps = m_stepper->stepCount();
+    const bool atLastStep = steps && *steps == m_stepper->shownSteps();
+    m_lines.emplace(m_day.lines());
+    m_stepper->stockGrew(*m_lines, m_day.stockAt(m_position));
+    if (!atLastStep)
+        return; // the new steps wait until the user goes on to them
+    const qsizetype before = m_stepper->shownSteps();
+    m_stepper->toEnd();
+    if (m_stepper->shownSteps() == before && !m_stepper->failure())
+        return;
+    m_chart.replotNow();
+    if (const std::optional<ReplayError> &failure = m_stepper->failure())
+        ShowBriefNotice(m_notice, steptexts::lineFailed(*failure), kFailureNoticeMs);
+    afterMove();
 }
 
 QString OpenStock::stockCode() const

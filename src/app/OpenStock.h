@@ -56,6 +56,9 @@ signals:
     void shownStepChanged(qsizetype shownSteps);
 
 private:
+    // The day log grew: the open stock takes its new lines, and when its last step was shown,
+    // it goes on to its new last step, as its replay would have drawn them.
+    void dayGrew();
     void afterMove();
 
     ReviewDay &m_day;

@@ -84,6 +84,7 @@ void ReviewDay::keep(const QString &dayLogName, DayLogText &&lines, StockGroupin
     m_grouping = std::move(grouping);
     m_format = format;
     m_summaries = SummarizeStocks(LogLinesView(m_lines), m_grouping, m_format);
+    m_linesGrouped = m_lines.lineCount();
     m_kept = true;
     emit kept();
 }
@@ -101,6 +102,36 @@ void ReviewDay::drop()
     m_summaries.shrink_to_fit();
     m_dayLogName.clear();
     m_picturesFolder.clear();
+    m_source.reset();
+}
+
+void ReviewDay::grow(DayLogText &&lines, QByteArray bytes, qsizetype from, qsizetype to)
+{
+    if (!m_kept)
+        return;
+    // The new text holds the old one's lines where they were: the indices stay good.
+    m_lines = std::move(lines);
+    if (m_source)
+        m_source->bytes = std::move(bytes);
+    GroupingInputs inputs;
+    const TimeWindow window = m_source ? m_source->window : DefaultTimeWindow();
+    const QString codes = m_source ? m_source->codes : QString();
+    inputs.timeWindow = [window] { return window; };
+    inputs.filterText = [codes] { return codes; };
+    inputs.timeSeparator = m_format.timeSeparator;
+    // Summaries and listeners follow whatever was grouped, a failing line or not.
+    struct Told
+    {
+        ReviewDay &day;
+        ~Told()
+        {
+            day.m_summaries =
+                SummarizeStocks(LogLinesView(day.m_lines), day.m_grouping, day.m_format);
+            emit day.grew();
+        }
+    } told{*this};
+    GroupAddedLines(LogLinesView(m_lines), from, to, inputs, m_grouping);
+    m_linesGrouped = to;
 }
 
 const StockLines &ReviewDay::stockAt(qsizetype position) const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/StockPictures.h"
+#include "daylog/DayLogNames.h"
 #include "daylog/DayLogText.h"
 #include "logrecords/NumberFormat.h"
 #include "replay/StockGrouping.h"
@@ -46,6 +47,26 @@ public:
     // Lets the day go (a new fetch is starting).
     void drop();
 
+    // Where the day came from, for following it as it grows: the name on the server, the bytes
+    // fetched, and the time window and codes the run grouped with.
+    struct Source
+    {
+        DayLogName name;
+        QByteArray bytes;
+        TimeWindow window;
+        QString codes;
+    };
+    void setSource(Source source) { m_source = std::move(source); }
+    const std::optional<Source> &source() const { return m_source; }
+
+    // The day log grew: `lines` (built from `bytes`) replaces the day's lines, and its lines
+    // [from, to) are grouped into the day with the run's window and codes, new codes after the
+    // last stock. Emits grew(). Throws ReplayError for a line the grouping cannot read; the
+    // lines before it are then in the day.
+    void grow(DayLogText &&lines, QByteArray bytes, qsizetype from, qsizetype to);
+    // The day log's lines the day has grouped: those of the run, then those grown by.
+    qsizetype linesGrouped() const { return m_linesGrouped; }
+
     bool isKept() const { return m_kept; }
     const QString &dayLogName() const { return m_dayLogName; }
     const DayLogText &lines() const { return m_lines; }
@@ -67,6 +88,8 @@ signals:
     void kept();
     void dropped();
     void replayingChanged(qsizetype position);
+    // Lines were added to the day's stocks (and maybe new stocks after the last).
+    void grew();
 
 private:
     bool m_kept = false;
@@ -77,6 +100,8 @@ private:
     QString m_picturesFolder;
     std::vector<StockSummary> m_summaries;
     qsizetype m_replaying = -1;
+    std::optional<Source> m_source;
+    qsizetype m_linesGrouped = 0;
 };
 
 // The summaries of the grouped stocks in replay order. The prices come from the first and

@@ -95,6 +95,7 @@ StockListPanel::StockListPanel(ReviewDay &day, QWidget *parent)
     m_table->installEventFilter(this);
 
     connect(&m_day, &ReviewDay::kept, this, &StockListPanel::fill);
+    connect(&m_day, &ReviewDay::grew, this, &StockListPanel::fill);
     connect(&m_day, &ReviewDay::dropped, this, &StockListPanel::fill);
     connect(&m_day, &ReviewDay::replayingChanged, this, &StockListPanel::markReplaying);
     fill();

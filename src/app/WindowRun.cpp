@@ -336,6 +336,9 @@ private:
                                      m_services.picturesFolder);
             dayLines = &m_window.reviewDay->lines();
             dayGrouping = &m_window.reviewDay->grouping();
+            const RunSettings &now = m_settings.current();
+            m_window.reviewDay->setSource(ReviewDay::Source{
+                *selected, m_resources.client->fetchedBytes(), now.window, now.codes});
         }
         const ReplayedDay replayed(m_window.reviewDay);
 

@@ -1,6 +1,7 @@
 // Velmorant Viewer: applies the dark look, creates the main window and runs its loop.
 #include "app/ChartButton.h"
 #include "app/DarkStyle.h"
+#include "app/DayFollowing.h"
 #include "app/Fonts.h"
 #include "app/MainForm.h"
 #include "app/ProgramState.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     velmorant::main_Form = &form;
     velmorant::installServerListing(form);
     velmorant::installChartReplay(form, form.chart(), velmorant::systemReplayServices());
+    velmorant::installDayFollowing(form);
     form.showMaximized();
 
     const int result = QApplication::exec();

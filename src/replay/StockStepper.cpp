@@ -36,11 +36,19 @@ void ReadTimeOf(const ScannedLine &line, const NumberFormat &format, LineValues 
 
 StockStepper::StockStepper(const LogLinesView &lines, const StockLines &stock, QString fileName,
                            const LineValues &carriedIn, const NumberFormat &format, Chart &chart)
-    : m_lines(lines), m_stock(stock), m_fileName(std::move(fileName)), m_carriedIn(carriedIn),
+    : m_lines(lines), m_stock(&stock), m_fileName(std::move(fileName)), m_carriedIn(carriedIn),
       m_format(format), m_chart(chart), m_stepBack(dynamic_cast<StepBackChart *>(&chart)),
       m_values(carriedIn), m_title(m_fileName)
 {
-    m_ended = m_stock.lines.empty();
+    m_ended = m_stock->lines.empty();
+}
+
+void StockStepper::stockGrew(const LogLinesView &lines, const StockLines &stock)
+{
+    m_lines = lines;
+    m_stock = &stock;
+    // Every line read once, still, only when none came.
+    m_ended = m_ended && m_frontier >= lineCount();
 }
 
 void StockStepper::showStart()
@@ -123,7 +131,7 @@ bool StockStepper::toTime(QTime time)
 
 void StockStepper::readLine(const ScannedLine &line, QStringView fileName)
 {
-    const qsizetype index = m_stock.lines[static_cast<std::size_t>(m_position)];
+    const qsizetype index = m_stock->lines[static_cast<std::size_t>(m_position)];
     advance(read(line, index + 1, fileName));
 }
 
@@ -144,7 +152,7 @@ std::optional<qsizetype> StockStepper::stepLineIndex(qsizetype step) const
 {
     if (step < 0 || step >= static_cast<qsizetype>(m_stepLines.size()))
         return std::nullopt;
-    return m_stock.lines[static_cast<std::size_t>(m_stepLines[static_cast<std::size_t>(step)])];
+    return m_stock->lines[static_cast<std::size_t>(m_stepLines[static_cast<std::size_t>(step)])];
 }
 
 std::optional<StepSource> StockStepper::stepSource(qsizetype step) const
@@ -154,7 +162,7 @@ std::optional<StepSource> StockStepper::stepSource(qsizetype step) const
     const std::optional<qsizetype> index = stepLineIndex(step);
     if (!index)
         return std::nullopt;
-    return StepSource{m_stock.title, *index + 1, m_lines.line(*index).toString()};
+    return StepSource{m_stock->title, *index + 1, m_lines.line(*index).toString()};
 }
 
 StockStepper::LineRead StockStepper::read(const ScannedLine &line, qsizetype lineNumber,
@@ -207,9 +215,9 @@ bool StockStepper::readNextLine()
     if (m_position >= lineCount())
         return false;
     const auto at = static_cast<std::size_t>(m_position);
-    const qsizetype index = m_stock.lines[at];
-    if (at + 1 < m_stock.lines.size())
-        m_lines.prefetch(m_stock.lines[at + 1]);
+    const qsizetype index = m_stock->lines[at];
+    if (at + 1 < m_stock->lines.size())
+        m_lines.prefetch(m_stock->lines[at + 1]);
     try {
         advance(read(ScannedLine(m_lines.line(index)), index + 1, m_fileName));
         return true;
@@ -242,7 +250,7 @@ void StockStepper::restoreCarriedTime(qsizetype position)
 {
     // Every other line value is read anew by the next line: only the time carries.
     for (qsizetype k = position - 1; k >= 0; --k) {
-        const ScannedLine line(m_lines.line(m_stock.lines[static_cast<std::size_t>(k)]));
+        const ScannedLine line(m_lines.line(m_stock->lines[static_cast<std::size_t>(k)]));
         if (!line.labels().holds(LineLabel::Time))
             continue;
         LineValues read = m_carriedIn;

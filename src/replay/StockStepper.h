@@ -39,6 +39,11 @@ public:
     StockStepper(const LogLinesView &lines, const StockLines &stock, QString fileName,
                  const LineValues &carriedIn, const NumberFormat &format, Chart &chart);
 
+    // The day log grew and the stock with it (lines added after its last, at the same place in
+    // the new log): the stepper goes on over `lines` and `stock`, which replace those it had,
+    // where it stands. The steps it has not read yet include the new lines.
+    void stockGrew(const LogLinesView &lines, const StockLines &stock);
+
     // Puts the chart at the stock's start: every series cleared, the title the file name.
     void showStart();
 
@@ -70,7 +75,7 @@ public:
     // The stock's steps, once its lines have all been read.
     std::optional<qsizetype> stepCount() const;
     qsizetype linesRead() const { return m_position; }
-    qsizetype lineCount() const { return static_cast<qsizetype>(m_stock.lines.size()); }
+    qsizetype lineCount() const { return static_cast<qsizetype>(m_stock->lines.size()); }
     // The day-log index (0-based) of the line that plotted step `step` (0-based), for a step
     // read so far.
     std::optional<qsizetype> stepLineIndex(qsizetype step) const;
@@ -81,7 +86,7 @@ public:
     // The line values as they stand: what the next stock carries in.
     const LineValues &values() const { return m_values; }
     const QString &title() const { return m_title; }
-    const StockLines &stock() const { return m_stock; }
+    const StockLines &stock() const { return *m_stock; }
     bool canGoBack() const { return m_stepBack != nullptr; }
 
 private:
@@ -107,8 +112,8 @@ private:
     void restoreCarriedTime(qsizetype position);
     QString titleAt(qsizetype position) const;
 
-    const LogLinesView m_lines;
-    const StockLines &m_stock;
+    LogLinesView m_lines;
+    const StockLines *m_stock;
     const QString m_fileName;
     const LineValues m_carriedIn;
     const NumberFormat m_format;

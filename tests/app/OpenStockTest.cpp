@@ -9,6 +9,7 @@
 #include "WindowRunSupport.h"
 #include "app/DataBox.h"
 #include "app/DataBoxPanel.h"
+#include "app/DayFollowing.h"
 #include "app/FileListBox.h"
 #include "app/MainForm.h"
 #include "app/NoticePanel.h"
@@ -458,6 +459,86 @@ TEST_F(OpenStockTest, CtrlSAtTheLastStepDrawsWhatTheRendererDraws)
     }
     // A few anti-aliased pixels at most.
     EXPECT_LE(differing, qsizetype(a.width()) * a.height() / 2000) << differing << " pixels differ";
+}
+
+} // namespace
+} // namespace velmorant::testing
+
+namespace velmorant::testing {
+namespace {
+
+// Following a day the engine still writes: the open stock's new lines become its new steps.
+class FollowDayTest : public OpenStockTest
+{
+protected:
+    void SetUp() override
+    {
+        OpenStockTest::SetUp();
+        following = &installDayFollowing(*form, access());
+    }
+
+    DayFollowing *following = nullptr;
+};
+
+TEST_F(FollowDayTest, F5AddsTheOpenStocksNewLinesAsItsReplayWouldDrawThem)
+{
+    // 111111 replays first: it has the most lines before and after.
+    const QByteArray before = dayLogOf({{u"111111"_s, 6}, {u"222222"_s, 3}});
+    serveAndList(name, before);
+    runChart();
+    ASSERT_TRUE(open().open(0));
+    ASSERT_EQ(candles(), 6);
+
+    const QByteArray added =
+        lineOf(u"[10:00:00.000] 111111 시간:100000 현재가:1100 봉가격: 1090/1095/1100/1105"_s) +
+        lineOf(u"[10:00:01.000] 333333 시간:100001 현재가:3000 봉가격: 2990/2995/3000/3005"_s) +
+        lineOf(u"[10:00:02.000] 111111 시간:100002 현재가:1101 봉가격: 1090/1095/1101/1105"_s) +
+        "[10:00:03.000] 111111 시간:1000"; // still being written
+    server.appendLog(name, added);
+    QTest::keyClick(form.get(), Qt::Key_F5);
+
+    EXPECT_EQ(candles(), 8) << "the two complete new lines of 111111, not the one being written";
+    const QByteArray complete = before + added.left(added.lastIndexOf('\n') + 1);
+    const std::vector<RecordingChart> replayed = replayedPictures(complete, name);
+    ASSERT_EQ(replayed.size(), 3u);
+    expectChartShows(chart(), replayed[0], "the open stock after F5");
+    const ReviewDay &day = review().day();
+    ASSERT_EQ(day.stockCount(), 3);
+    EXPECT_EQ(day.summaries()[0].lineCount, 8);
+    EXPECT_EQ(day.summaries()[2].code, u"333333"_s) << "a new code takes the last position";
+    EXPECT_EQ(review().list().findChild<QTableWidget *>()->rowCount(), 3);
+
+    // The line being written is drawn once the engine has finished it.
+    server.appendLog(name, "04 현재가:1102 봉가격: 1090/1095/1102/1105\r\n");
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    EXPECT_EQ(candles(), 9);
+    EXPECT_EQ(day.summaries()[0].lastPrice, 1102);
+}
+
+TEST_F(FollowDayTest, FollowingEndsCleanlyWhenTheServerStopsAnswering)
+{
+    serveAndList(name, dayLogOf({{u"111111"_s, 4}}));
+    runChart();
+    ASSERT_TRUE(open().open(0));
+    QTest::keyClick(form.get(), Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(following->isFollowing());
+
+    server.stop();
+    following->lookOnce();
+    EXPECT_FALSE(following->isFollowing());
+    EXPECT_TRUE(ui.Panel47->text().startsWith(u"따라가기를 멈췄습니다"_s))
+        << ui.Panel47->text().toStdString();
+    EXPECT_EQ(candles(), 4) << "the chart stays as it was";
+    EXPECT_TRUE(review().day().isKept()) << "and so does the day";
+}
+
+TEST_F(FollowDayTest, WithNoStockOpenThereIsNothingToFollow)
+{
+    serveAndList(name, dayLogOf({{u"111111"_s, 4}}));
+    runChart();
+    QTest::keyClick(form.get(), Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_FALSE(following->isFollowing());
+    EXPECT_FALSE(ui.Panel47->text().isEmpty());
 }
 
 } // namespace
