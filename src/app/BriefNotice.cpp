@@ -2,18 +2,11 @@
 
 #include "app/NoticePanel.h"
 
-#include <QPointer>
-#include <QTimer>
-
 namespace velmorant {
 
 void ShowBriefNotice(NoticePanel &notice, const QString &text, int ms)
 {
-    notice.showText(text);
-    QTimer::singleShot(ms, &notice, [panel = QPointer<NoticePanel>(&notice), text] {
-        if (panel && panel->text() == text)
-            panel->hideNotice();
-    });
+    notice.showBriefly(text, ms);
 }
 
 } // namespace velmorant

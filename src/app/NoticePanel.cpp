@@ -81,7 +81,9 @@ void NoticePanel::ShowLongNotice(const QString &text, int ms)
 
 void NoticePanel::showBriefly(const QString &text, int ms)
 {
-    showText(text);
+    // A sentence wider than the notice is wrapped in the long notice's width, not cut off.
+    const int room = kWidth - 2 * frameWidth() - 2 * margin() - 8;
+    showTextSized(text, fontMetrics().horizontalAdvance(text) > room);
     const quint64 shown = m_generation;
     delayClock().callAfter(ms, this, [this, shown] {
         if (m_generation == shown)
