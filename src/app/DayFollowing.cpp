@@ -1,6 +1,5 @@
 #include "app/DayFollowing.h"
 
-#include "app/BriefNotice.h"
 #include "app/DayLogDownload.h"
 #include "app/DayLogFollowing.h"
 #include "app/MainForm.h"
@@ -52,32 +51,28 @@ void DayFollowing::toggle()
     }
     if (!look(false))
         return;
-    int seconds = ServerSettings::DefaultFollowSeconds;
-    try {
-        seconds = m_access.loadSettings().followSeconds;
-    } catch (const ServerError &) {
-        // look() has just read the same file
-    }
+    // The settings look() has just read for its connection.
+    const int seconds = m_followSeconds;
     m_timer.start(seconds * 1000);
     emit followingChanged(true);
-    ShowBriefNotice(m_notice, u"따라가기: %1초마다 새 줄을 받습니다."_s.arg(seconds),
-                    kFollowNoticeMs);
+    m_notice.showBriefly(u"따라가기: %1초마다 새 줄을 받습니다."_s.arg(seconds), kFollowNoticeMs);
 }
 
 bool DayFollowing::look(bool quietWhenNothingNew)
 {
     if (!m_day.isKept() || !m_day.source() || !m_openStock.isOpen() || m_day.replaying() >= 0) {
         stop(QString());
-        ShowBriefNotice(m_notice,
-                        u"따라갈 종목이 열려 있지 않습니다. 종목 목록에서 종목을 열어 주세요."_s,
-                        kFollowNoticeMs);
+        m_notice.showBriefly(
+            u"따라갈 종목이 열려 있지 않습니다. 종목 목록에서 종목을 열어 주세요."_s,
+            kFollowNoticeMs);
         return false;
     }
     try {
         if (!m_following) {
             const ReviewDay::Source &source = *m_day.source();
-            m_download = std::make_unique<DayLogDownload>(m_notice, m_access.loadSettings(),
-                                                          m_access.timeouts);
+            const ServerSettings settings = m_access.loadSettings();
+            m_followSeconds = settings.followSeconds;
+            m_download = std::make_unique<DayLogDownload>(m_notice, settings, m_access.timeouts);
             m_following = std::make_unique<DayLogFollowing>(*m_download, source.name, source.bytes,
                                                             m_day.linesGrouped());
         }
@@ -85,7 +80,7 @@ bool DayFollowing::look(bool quietWhenNothingNew)
         switch (found.outcome) {
         case DayLogLook::Outcome::NothingNew:
             if (!quietWhenNothingNew)
-                ShowBriefNotice(m_notice, u"새 줄이 없습니다."_s, kFollowNoticeMs);
+                m_notice.showBriefly(u"새 줄이 없습니다."_s, kFollowNoticeMs);
             return true;
         case DayLogLook::Outcome::Rewritten:
             stop(u"로그 파일이 새로 쓰여 따라갈 수 없습니다. 챠트실행으로 다시 받아 주세요."_s);
@@ -97,7 +92,7 @@ bool DayFollowing::look(bool quietWhenNothingNew)
         const qsizetype added = found.endOfNewLines - found.firstNewLine;
         m_day.grow(std::move(found.text), std::move(found.bytes), found.firstNewLine,
                    found.endOfNewLines);
-        ShowBriefNotice(m_notice, u"새 줄 %1개를 받았습니다."_s.arg(added), kFollowNoticeMs);
+        m_notice.showBriefly(u"새 줄 %1개를 받았습니다."_s.arg(added), kFollowNoticeMs);
         return true;
     } catch (const ServerError &error) {
         stop(u"따라가기를 멈췄습니다: %1"_s.arg(error.message()));
@@ -118,7 +113,7 @@ void DayFollowing::stop(const QString &why)
     if (was)
         emit followingChanged(false);
     if (!why.isEmpty())
-        ShowBriefNotice(m_notice, why, kFollowNoticeMs * 2);
+        m_notice.showBriefly(why, kFollowNoticeMs * 2);
 }
 
 void DayFollowing::letGo()

@@ -45,6 +45,7 @@ private:
     NoticePanel &m_notice;
     ServerAccess m_access;
     QTimer m_timer;
+    int m_followSeconds = ServerSettings::DefaultFollowSeconds;
     std::unique_ptr<DayLogDownload> m_download;
     std::unique_ptr<DayLogFollowing> m_following;
 };

@@ -1,6 +1,6 @@
 #include "app/OpenStock.h"
 
-#include "app/BriefNotice.h"
+#include "app/NoticePanel.h"
 #include "app/ReviewDay.h"
 #include "app/StepTexts.h"
 #include "chart/ChartView.h"
@@ -86,7 +86,7 @@ void OpenStock::dayGrew()
         return;
     m_chart.replotNow();
     if (const std::optional<ReplayError> &failure = m_stepper->failure())
-        ShowBriefNotice(m_notice, steptexts::lineFailed(*failure), kFailureNoticeMs);
+        m_notice.showBriefly(steptexts::lineFailed(*failure), kFailureNoticeMs);
     afterMove();
 }
 
@@ -142,7 +142,7 @@ void OpenStock::toTime(QTime time)
 void OpenStock::afterMove()
 {
     if (const std::optional<ReplayError> &failure = m_stepper->failure())
-        ShowBriefNotice(m_notice, steptexts::lineFailed(*failure), kFailureNoticeMs);
+        m_notice.showBriefly(steptexts::lineFailed(*failure), kFailureNoticeMs);
     emit shownStepChanged(m_stepper->shownSteps());
 }
 

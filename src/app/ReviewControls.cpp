@@ -1,7 +1,7 @@
 #include "app/ReviewControls.h"
 
-#include "app/BriefNotice.h"
 #include "app/ChartMenu.h"
+#include "app/NoticePanel.h"
 #include "app/OpenStock.h"
 #include "app/ReviewDay.h"
 #include "app/StepKeys.h"
@@ -79,20 +79,19 @@ void ReviewControls::saveChartPicture()
         position = m_day->replaying();
         code = m_day->stockAt(position).title;
     } else {
-        ShowBriefNotice(m_pieces.notice, u"화면에 저장할 종목이 없습니다."_s, kPictureNoticeMs);
+        m_pieces.notice.showBriefly(u"화면에 저장할 종목이 없습니다."_s, kPictureNoticeMs);
         return;
     }
     const qsizetype step = m_pieces.chart.pointCount(Series::Series13);
     const StockPictures pictures = m_day->pictures();
     if (const std::optional<QString> failure =
             pictures.save(position, code, m_pieces.chart.renderImage(), step)) {
-        ShowBriefNotice(m_pieces.notice, *failure, kPictureNoticeMs);
+        m_pieces.notice.showBriefly(*failure, kPictureNoticeMs);
         return;
     }
-    ShowBriefNotice(m_pieces.notice,
-                    u"화면을 저장했습니다: %1"_s.arg(
-                        QDir::toNativeSeparators(pictures.pathFor(position, code, step))),
-                    kPictureNoticeMs);
+    m_pieces.notice.showBriefly(u"화면을 저장했습니다: %1"_s.arg(QDir::toNativeSeparators(
+                                    pictures.pathFor(position, code, step))),
+                                kPictureNoticeMs);
 }
 
 } // namespace velmorant

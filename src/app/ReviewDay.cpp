@@ -120,18 +120,18 @@ void ReviewDay::grow(DayLogText &&lines, QByteArray bytes, qsizetype from, qsize
     inputs.filterText = [codes] { return codes; };
     inputs.timeSeparator = m_format.timeSeparator;
     // Summaries and listeners follow whatever was grouped, a failing line or not.
-    struct Told
-    {
-        ReviewDay &day;
-        ~Told()
-        {
-            day.m_summaries =
-                SummarizeStocks(LogLinesView(day.m_lines), day.m_grouping, day.m_format);
-            emit day.grew();
-        }
-    } told{*this};
-    GroupAddedLines(LogLinesView(m_lines), from, to, inputs, m_grouping);
+    const auto told = [this] {
+        m_summaries = SummarizeStocks(LogLinesView(m_lines), m_grouping, m_format);
+        emit grew();
+    };
+    try {
+        GroupAddedLines(LogLinesView(m_lines), from, to, inputs, m_grouping);
+    } catch (...) {
+        told();
+        throw;
+    }
     m_linesGrouped = to;
+    told();
 }
 
 const StockLines &ReviewDay::stockAt(qsizetype position) const
