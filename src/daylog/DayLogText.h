@@ -64,8 +64,8 @@ public:
     }
 
 private:
-    template <typename Unit, typename PieceCheck>
-    static LineStarts build(const Unit *units, std::size_t size, PieceCheck &&checkPiece);
+    template <typename Unit, typename Check>
+    static LineStarts build(const Unit *units, std::size_t size, Check &check);
     std::size_t startOf(std::size_t index) const
     {
         return m_narrow ? m_narrow[index] : static_cast<std::size_t>(m_wide[index]);
@@ -113,6 +113,9 @@ public:
     // units, and returns the end of what it wrote. Unlike line(), it uses no buffer of
     // the log: several threads may decode lines at once, each into its own memory.
     char16_t *decodeLineInto(qsizetype index, char16_t *out) const;
+    // The same for the line's first `units` characters or more (the whole line when it is
+    // shorter), as lineHead() gives them.
+    char16_t *decodeLineHeadInto(qsizetype index, qsizetype units, char16_t *out) const;
     // Starts loading the line into the processor's caches, for a reader that knows which
     // line it asks for next: lines read out of file order then cost no wait for memory.
     // Reads the line's place in the table of lines, which prefetchPlace loads ahead.
