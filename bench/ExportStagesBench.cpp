@@ -5,12 +5,12 @@
 // as a process, each as ms, MB/s of the file and ns per line. The stages are timed in this process,
 // in CPU time of the thread that runs them: the reading ahead (decoding and finding the labels),
 // which the export runs on a second thread beside the replay, is timed here on its own; that thread
-// also reads the rank and symbol fields when it has time to spare, which moves their share between
-// it and "read fields"; and the CSV rows are made on a thread of their own (not timed). The whole
-// export as a process is timed in wall time and in CPU time (user and system). With
-// BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
-// side by side, turn about, and their outputs are compared byte for byte. Every figure
-// is the best of a few runs.
+// also reads the fields that depend on the line alone when it has time to spare, which moves their
+// share between it and "read fields"; and the CSV rows are made on a thread of their own (not
+// timed). The whole export as a process is timed in wall time and in CPU time (user and system).
+// With BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed side by
+// side, turn about, and their outputs are compared byte for byte. Every figure is the best of a few
+// runs.
 #include "common/LocalDayLog.h"
 #include "daylog/DayLogText.h"
 #include "export/CsvWriter.h"
@@ -107,8 +107,8 @@ void readAhead(const DayLogText &log, const StockGrouping &grouping,
 }
 
 // Both readers' fields of every replayed line in replay order, as the replay takes them:
-// the lines come decoded and scanned from the thread that reads them ahead, with their
-// rank and symbol fields read too when that thread had time to spare.
+// the lines come decoded and scanned from the thread that reads them ahead, with the
+// fields that depend on the line alone read too when that thread had time to spare.
 void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
                    const HeadlessSettings &settings)
 {
@@ -217,8 +217,8 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
         HeadlessWork nothingElse;
         ReplayHeadless(lines, *grouping, settings, chart, nothingElse);
     });
-    // Not the difference from the row above: which thread reads the rank and symbol
-    // fields changes from run to run, as each has time.
+    // Not the difference from the row above: which thread reads the fields that depend on
+    // the line alone changes from run to run, as each has time.
     rows.push_back({"read fields and plot (step chart)", replayMs});
 
     std::FILE *devNull = std::fopen("/dev/null", "wb");
