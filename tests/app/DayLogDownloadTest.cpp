@@ -1,10 +1,10 @@
 // The chart run's fetch of the selected day log: the lines it gives, the refusal without a
 // selection, and the progress it shows in the notice panel while the log arrives.
-#include "app/DayLogDownload.h"
+#include "app/serveraccess/DayLogDownload.h"
 
 #include "ServerButtonSupport.h"
-#include "app/FileListBox.h"
-#include "app/NoticePanel.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/NoticePanel.h"
 #include "platform/Clock.h"
 #include "server/ServerError.h"
 #include "server/ServerSettings.h"
