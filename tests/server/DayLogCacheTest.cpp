@@ -6,6 +6,7 @@
 #include "FtpTestServer.h"
 #include "FtpTestSettings.h"
 #include "QtPrinting.h"
+#include "platform/testing/FileOwner.h"
 #include "server/DayLogFetcher.h"
 #include "server/FtpClient.h"
 #include "server/ServerError.h"
@@ -543,7 +544,8 @@ struct FolderCase
     const char *label;
     // Spoils the cache after day.log was kept in it.
     std::function<void(CachedFetch &)> spoil;
-    const char16_t *note; // what the line on standard error mentions
+    const char16_t *note;   // what the line on standard error mentions
+    bool givenAway = false; // gives a file to another user, which only root may
 };
 
 void PrintTo(const FolderCase &c, std::ostream *out)
@@ -557,6 +559,8 @@ class CacheFolderTest : public CachedFetchTest, public ::testing::WithParamInter
 
 TEST_P(CacheFolderTest, IsRefusedAndRebuiltUnlessItIsTheUsersAlone)
 {
+    if (GetParam().givenAway && !testsystem::MayGiveFilesAway())
+        GTEST_SKIP() << "only root may give a file to another user";
     const QByteArray log = dayLog(100'000);
     serve(u"day.log"_s, log, hourAgo());
     fetch(u"day.log"_s);
@@ -577,35 +581,46 @@ TEST_P(CacheFolderTest, IsRefusedAndRebuiltUnlessItIsTheUsersAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Spoiled, CacheFolderTest,
-    ::testing::Values(FolderCase{"folder_open_to_others",
-                                 [](CachedFetch &f) {
-                                     QFile::setPermissions(f.cacheFolder(),
-                                                           Mode0700 | QFileDevice::ReadOther |
-                                                               QFileDevice::ExeOther);
-                                 },
-                                 u"0700"},
-                      FolderCase{"entry_readable_by_others",
-                                 [](CachedFetch &f) {
-                                     QFile::setPermissions(f.entryPath(u"day.log"_s),
-                                                           Mode0600 | QFileDevice::ReadGroup);
-                                 },
-                                 u"0600"},
-                      FolderCase{"folder_is_a_link",
-                                 [](CachedFetch &f) {
-                                     const QString moved = f.cacheFolder() + u"-elsewhere"_s;
-                                     QDir().rename(f.cacheFolder(), moved);
-                                     QFile::link(moved, f.cacheFolder());
-                                 },
-                                 u"0700"},
-                      FolderCase{"entry_is_a_link",
-                                 [](CachedFetch &f) {
-                                     const QString entry = f.entryPath(u"day.log"_s);
-                                     const QString moved =
-                                         f.cacheFolder() + u"/../elsewhere.entry"_s;
-                                     QFile::rename(entry, moved);
-                                     QFile::link(moved, entry);
-                                 },
-                                 u"0600"}),
+    ::testing::Values(
+        FolderCase{"folder_open_to_others",
+                   [](CachedFetch &f) {
+                       QFile::setPermissions(f.cacheFolder(), Mode0700 | QFileDevice::ReadOther |
+                                                                  QFileDevice::ExeOther);
+                   },
+                   u"0700"},
+        FolderCase{"entry_readable_by_others",
+                   [](CachedFetch &f) {
+                       QFile::setPermissions(f.entryPath(u"day.log"_s),
+                                             Mode0600 | QFileDevice::ReadGroup);
+                   },
+                   u"0600"},
+        FolderCase{"folder_is_a_link",
+                   [](CachedFetch &f) {
+                       const QString moved = f.cacheFolder() + u"-elsewhere"_s;
+                       QDir().rename(f.cacheFolder(), moved);
+                       QFile::link(moved, f.cacheFolder());
+                   },
+                   u"0700"},
+        FolderCase{"entry_is_a_link",
+                   [](CachedFetch &f) {
+                       const QString entry = f.entryPath(u"day.log"_s);
+                       const QString moved = f.cacheFolder() + u"/../elsewhere.entry"_s;
+                       QFile::rename(entry, moved);
+                       QFile::link(moved, entry);
+                   },
+                   u"0600"},
+        // Mode 0700 and 0600 as the cache made them, but not the user's.
+        FolderCase{"folder_owned_by_another_user",
+                   [](CachedFetch &f) {
+                       EXPECT_TRUE(testsystem::GiveToAnotherUser(f.cacheFolder().toStdString()));
+                   },
+                   u"본인 소유", true},
+        FolderCase{"entry_owned_by_another_user",
+                   [](CachedFetch &f) {
+                       EXPECT_TRUE(
+                           testsystem::GiveToAnotherUser(f.entryPath(u"day.log"_s).toStdString()));
+                   },
+                   u"본인 소유", true}),
     [](const ::testing::TestParamInfo<FolderCase> &info) { return info.param.label; });
 
 TEST(UnwritableCacheFolderTest, TheFetchStillWorksWithALine)
