@@ -19,6 +19,7 @@
 #include "app/window/MainForm.h"
 #include "app/window/RunControls.h"
 #include "chart/ChartView.h"
+#include "platform/UserFolders.h"
 
 #include <QAction>
 
@@ -28,7 +29,7 @@ namespace velmorant {
 
 Viewer::Viewer(ViewerServices services)
     : m_services(std::move(services)),
-      m_state(std::make_unique<StateFile>(m_services.statePath.isEmpty() ? StateFile::defaultPath()
+      m_state(std::make_unique<StateFile>(m_services.statePath.isEmpty() ? statePath()
                                                                          : m_services.statePath)),
       m_window(std::make_unique<Tmain_Form>())
 {

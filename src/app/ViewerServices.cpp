@@ -1,8 +1,8 @@
 #include "app/ViewerServices.h"
 
-#include "app/shell/StateFile.h"
 #include "app/shell/StockPictures.h"
 #include "platform/SyntheticKeys.h"
+#include "platform/UserFolders.h"
 
 #include <QLocale>
 #include <memory>
@@ -11,7 +11,7 @@ namespace velmorant {
 
 ViewerServices systemViewerServices()
 {
-    return ViewerServices{systemReplayServices(), StateFile::defaultPath()};
+    return ViewerServices{systemReplayServices(), statePath()};
 }
 
 ReplayServices systemReplayServices()

@@ -1,6 +1,7 @@
 #include "app/shell/StateFile.h"
 
 #include "AppTestSupport.h"
+#include "platform/UserFolders.h"
 #include "server/ServerSettings.h"
 
 #include <QFile>
@@ -62,16 +63,6 @@ TEST(StateFile, UnwritableFileLeavesTheValuesInMemory)
     EXPECT_EQ(state.intValue(u"panels/list_width"_s, 0), 200);
 }
 
-TEST(StateFile, LiesBesideTheServerSettingsButIsAnotherFile)
-{
-    qunsetenv(StateFile::PathVariable);
-    const QString state = StateFile::defaultPath();
-    const QString settings = defaultSettingsPath();
-    EXPECT_NE(state, settings);
-    EXPECT_EQ(QFileInfo(state).absolutePath(), QFileInfo(settings).absolutePath());
-    EXPECT_TRUE(state.endsWith(u"/state.ini"_s));
-}
-
 // The viewer writes its state to the state file and never to the server settings file,
 // which it only reads.
 TEST(StateFile, TheWindowNeverWritesTheServerSettingsFile)
@@ -86,7 +77,7 @@ TEST(StateFile, TheWindowNeverWritesTheServerSettingsFile)
     const QByteArray before = readAll(settingsPath);
     const QString statePath = dir.filePath(u"state.ini"_s);
     qputenv("VELMORANT_VIEWER_CONFIG", settingsPath.toUtf8());
-    qputenv(StateFile::PathVariable, statePath.toUtf8());
+    qputenv(StatePathVariable, statePath.toUtf8());
     {
         Viewer viewer{ViewerServices{}};
         EXPECT_EQ(viewer.state().path(), statePath);

@@ -11,6 +11,7 @@
 #include "app/widgets/SplitterPane.h"
 #include "app/window/MainForm.h"
 #include "chart/ChartView.h"
+#include "platform/UserFolders.h"
 #include "replay/KeptDay.h"
 
 #include <QAction>
@@ -304,7 +305,7 @@ TEST_F(StockListPane, OpenStateAndWidthLiveInTheStateFile)
     ASSERT_EQ(viewer->review().list().width(), wide);
     viewer->review().listPane().close();
 
-    StateFile written(StateFile::defaultPath());
+    StateFile written(statePath());
     EXPECT_FALSE(written.boolValue(u"stockList/open"_s, true));
     EXPECT_EQ(written.intValue(u"stockList/width"_s, 0), wide);
 
@@ -359,8 +360,8 @@ TEST_F(StockList, TheServerSettingsFileIsNeverWritten)
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_EQ(settings.readAll(), before);
     EXPECT_EQ(QFileInfo(settings).lastModified(), modified);
-    EXPECT_NE(StateFile::defaultPath(), settingsFile.path());
-    EXPECT_TRUE(QFileInfo::exists(StateFile::defaultPath()));
+    EXPECT_NE(statePath(), settingsFile.path());
+    EXPECT_TRUE(QFileInfo::exists(statePath()));
 }
 
 } // namespace

@@ -1,19 +1,8 @@
 #include "app/shell/StateFile.h"
 
-#include <QStandardPaths>
-
 using namespace Qt::StringLiterals;
 
 namespace velmorant {
-
-QString StateFile::defaultPath()
-{
-    const QString overridden = qEnvironmentVariable(PathVariable);
-    if (!overridden.isEmpty())
-        return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           u"/velmorant-viewer/velmorant-viewer/state.ini"_s;
-}
 
 StateFile::StateFile(const QString &path)
     : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))

@@ -13,14 +13,8 @@ namespace velmorant {
 class StateFile
 {
 public:
-    // Names another file instead of the default one (tests, a second profile).
-    static constexpr const char *PathVariable = "VELMORANT_VIEWER_STATE";
-
-    // <per-user configuration>/velmorant-viewer/velmorant-viewer/state.ini, or the file
-    // that VELMORANT_VIEWER_STATE names.
-    static QString defaultPath();
-
-    explicit StateFile(const QString &path = defaultPath());
+    // The file at `path` (platform/UserFolders.h: statePath() is the viewer's own).
+    explicit StateFile(const QString &path);
     StateFile(const StateFile &) = delete;
     StateFile &operator=(const StateFile &) = delete;
 
