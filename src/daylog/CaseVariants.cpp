@@ -8,6 +8,8 @@ namespace velmorant {
 
 namespace {
 
+constexpr char32_t LastWithCase = 0x1FFFF;
+
 // The characters of every group of more than one, each group sorted, and the group of each.
 class CaseGroups
 {
@@ -27,7 +29,9 @@ public:
                 parent.try_emplace(c, c);
             parent[root(a)] = root(b);
         };
-        for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        // Letters with case stand in the first two planes only (the last are Adlam's, at
+        // U+1E900): the rest would cost ten times the time to find nothing.
+        for (char32_t c = 0; c <= LastWithCase; ++c) {
             if (QChar::isSurrogate(c))
                 continue;
             for (const char32_t other : {QChar::toCaseFolded(c), QChar::toLower(c),

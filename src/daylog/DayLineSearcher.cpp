@@ -10,8 +10,6 @@ namespace {
 
 // Bytes gone through between two looks at the cancel flag.
 constexpr std::size_t PieceBytes = 256 * 1024;
-// Lines checked one by one between two looks at it.
-constexpr qsizetype LinesBetweenLooks = 256;
 
 } // namespace
 
@@ -78,7 +76,9 @@ bool DayLineSearcher::search(const DayLogText &day, const DaySearchPlan &plan, q
         return true;
     if (plan.kind == DaySearchPlan::Kind::EveryLine) {
         for (qsizetype line = from; line < to; ++line) {
-            if ((line - from) % LinesBetweenLooks == 0 && cancelled.load(std::memory_order_relaxed))
+            // A line's check may cost much (a regular expression that tries hard): a look at
+            // the flag before each costs nothing beside it.
+            if (cancelled.load(std::memory_order_relaxed))
                 return false;
             if (check(day, line, day.lineStart(line)))
                 found.push_back(line);
@@ -110,13 +110,12 @@ bool DayLineSearcher::search(const DayLogText &day, const DaySearchPlan &plan, q
                                m_candidates.end());
         }
     }
-    qsizetype checked = 0;
     for (const Candidate &candidate : m_candidates) {
         if (candidate.certain) {
             found.push_back(candidate.line);
             continue;
         }
-        if (++checked % LinesBetweenLooks == 0 && cancelled.load(std::memory_order_relaxed))
+        if (cancelled.load(std::memory_order_relaxed))
             return false;
         const std::size_t from =
             plan.matchFromPattern ? candidate.place : day.lineStart(candidate.line);

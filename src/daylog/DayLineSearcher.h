@@ -20,7 +20,7 @@ public:
 
     // Appends the indices of the lines among [from, to) of `day` that match, in file order, to
     // `found`, going as `plan` (made for the query and the day's storage) says. Returns false,
-    // having stopped within a few hundred lines' work, when `cancelled` was set meanwhile (`found`
+    // having stopped within one line's check, when `cancelled` was set meanwhile (`found`
     // then holds part of the range's lines).
     bool search(const DayLogText &day, const DaySearchPlan &plan, qsizetype from, qsizetype to,
                 const std::atomic<bool> &cancelled, std::vector<qsizetype> &found);

@@ -4,12 +4,14 @@
 #include "daylog/DayLineSearcher.h"
 #include "daylog/DaySearchPlan.h"
 
-#include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace velmorant {
@@ -24,6 +26,14 @@ constexpr std::size_t CheckedPieceUnits = 64 * 1024;
 
 } // namespace
 
+// Matching lines for the owner, and whether every range asked for so far is done with them
+// (how many ranges, or -1).
+struct DaySearch::Batch
+{
+    QList<qsizetype> lines;
+    qint64 rangesDone = -1;
+};
+
 struct DaySearch::Range
 {
     DayLogText day;
@@ -32,7 +42,8 @@ struct DaySearch::Range
     qsizetype to = 0;
 };
 
-// What the workers of one search share.
+// What the workers of one search share with its owner. Everything that crosses between the
+// threads does so under `mutex` (or is atomic); the calls posted to the owner carry no data.
 struct DaySearch::Run
 {
     DaySearch *owner = nullptr;
@@ -47,14 +58,157 @@ struct DaySearch::Run
     quint64 piecesTaken = 0;
     quint64 piecesDelivered = 0;
     std::map<quint64, std::vector<qsizetype>> searched; // pieces waiting for those before them
-    int workers = 0;
+    // Batches for the owner to take, in order; a call to take them is on its way while any wait.
+    std::vector<Batch> ready;
+
+    // Whether a worker has something to do (under `mutex`).
+    bool hasWork() const { return !cancelled.load() && !ranges.empty(); }
+
+    // Queues a batch for the owner (under `mutex`).
+    void hand(Batch batch)
+    {
+        const bool wake = ready.empty();
+        ready.push_back(std::move(batch));
+        if (wake) {
+            DaySearch *const to = owner;
+            QMetaObject::invokeMethod(
+                to, [to, generation = generation] { to->takeReady(generation); },
+                Qt::QueuedConnection);
+        }
+    }
+
+    // Searches pieces until none is left or the search is cancelled.
+    void work()
+    {
+        std::optional<DayLineSearcher> searcher;
+        std::vector<qsizetype> lines;
+        std::unique_lock lock(mutex);
+        while (hasWork()) {
+            // The next piece of the first range with lines left.
+            const std::shared_ptr<Range> range = ranges.front();
+            const DayLogText &day = range->day;
+            const qsizetype from = range->next;
+            const std::size_t reach =
+                day.lineStart(from) + (range->plan.kind == DaySearchPlan::Kind::EveryLine
+                                           ? CheckedPieceUnits
+                                           : PieceUnits);
+            const qsizetype to = reach >= day.lineStart(range->to)
+                                     ? range->to
+                                     : std::max(from + 1, day.lineAt(reach));
+            range->next = to;
+            if (to == range->to)
+                ranges.pop_front();
+            const quint64 piece = piecesTaken++;
+            lock.unlock();
+
+            if (!searcher)
+                searcher.emplace(query);
+            lines.clear();
+            const bool whole = searcher->search(day, range->plan, from, to, cancelled, lines);
+            lock.lock();
+            if (!whole)
+                return;
+            linesSearched.fetch_add(to - from);
+            searched.emplace(piece, std::move(lines));
+
+            // Hand over the pieces that follow those delivered, in one batch.
+            QList<qsizetype> batch;
+            for (auto next = searched.begin();
+                 next != searched.end() && next->first == piecesDelivered;
+                 next = searched.erase(next), ++piecesDelivered)
+                batch.append(QList<qsizetype>(next->second.begin(), next->second.end()));
+            const bool all = ranges.empty() && piecesDelivered == piecesTaken;
+            if (!batch.isEmpty() || all)
+                hand({std::move(batch), all ? rangesAdded : -1});
+        }
+    }
 };
 
-DaySearch::DaySearch(QObject *parent) : QObject(parent)
+// The worker threads of one DaySearch, started with its first search and ended with it: they
+// wait for a search with pieces left and work on it.
+class DaySearch::Workers
 {
-    m_workers = std::max(1, QThread::idealThreadCount());
-    m_pool.setMaxThreadCount(m_workers);
-}
+public:
+    Workers()
+    {
+        const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < count; ++i)
+            m_threads.emplace_back([this] { loop(); });
+    }
+
+    ~Workers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+    // The search to work on from now on.
+    void work(std::shared_ptr<Run> run)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_run = std::move(run);
+        }
+        m_wake.notify_all();
+    }
+
+    // The search has more pieces (its ranges grew).
+    void wake()
+    {
+        // Taking the lock orders this with a worker that is about to wait.
+        {
+            const std::lock_guard lock(m_mutex);
+        }
+        m_wake.notify_all();
+    }
+
+    // Waits until no worker works on the search any more (it is cancelled).
+    void waitUntilIdle()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_busy == 0; });
+        m_run.reset();
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_closing || (m_run && runHasWork()); });
+            if (m_closing)
+                return;
+            const std::shared_ptr<Run> run = m_run;
+            ++m_busy;
+            lock.unlock();
+            run->work();
+            lock.lock();
+            if (--m_busy == 0)
+                m_idle.notify_all();
+        }
+    }
+
+    bool runHasWork() const
+    {
+        const std::lock_guard lock(m_run->mutex);
+        return m_run->hasWork();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::shared_ptr<Run> m_run;
+    int m_busy = 0;
+    bool m_closing = false;
+    std::vector<std::thread> m_threads;
+};
+
+DaySearch::DaySearch(QObject *parent) : QObject(parent) {}
 
 DaySearch::~DaySearch()
 {
@@ -67,19 +221,24 @@ bool DaySearch::start(const DayLogText &day, const DaySearchQuery &query, qsizet
     cancel();
     m_query = query;
     m_errorText = DayLineMatcher(query).errorText();
-    if (!m_errorText.isEmpty())
+    if (!m_errorText.isEmpty()) {
+        m_run.reset();
         return false;
+    }
     m_run = std::make_shared<Run>();
     m_run->owner = this;
     m_run->generation = m_generation;
     m_run->query = query;
     m_rangesAsked = 0;
     m_running = true;
+    if (!m_workers)
+        m_workers = std::make_unique<Workers>();
+    m_workers->work(m_run);
     addRange(day, from, to);
-    if (m_rangesAsked == 0) // nothing to search: done at once, as a search would tell it
-        QMetaObject::invokeMethod(
-            this, [this, generation = m_generation] { deliver(generation, {}, 0); },
-            Qt::QueuedConnection);
+    if (m_rangesAsked == 0) { // nothing to search: done at once, told as a search tells it
+        const std::lock_guard lock(m_run->mutex);
+        m_run->hand({{}, 0});
+    }
     return true;
 }
 
@@ -103,20 +262,20 @@ void DaySearch::addRange(const DayLogText &day, qsizetype from, qsizetype to)
     range->next = from;
     range->to = to;
     ++m_rangesAsked;
-    const std::lock_guard lock(m_run->mutex);
-    m_run->ranges.push_back(std::move(range));
-    ++m_run->rangesAdded;
-    while (m_run->workers < m_workers) {
-        ++m_run->workers;
-        m_pool.start([run = m_run] { work(run); });
+    {
+        const std::lock_guard lock(m_run->mutex);
+        m_run->ranges.push_back(std::move(range));
+        ++m_run->rangesAdded;
     }
+    m_workers->wake();
 }
 
 void DaySearch::cancel()
 {
-    if (m_run)
+    if (m_run) {
         m_run->cancelled.store(true);
-    m_pool.waitForDone();
+        m_workers->waitUntilIdle();
+    }
     ++m_generation; // what is still on its way is dropped when it arrives
     m_running = false;
 }
@@ -126,64 +285,25 @@ qsizetype DaySearch::linesSearched() const
     return m_run ? m_run->linesSearched.load() : 0;
 }
 
-void DaySearch::work(const std::shared_ptr<Run> &run)
+void DaySearch::takeReady(quint64 generation)
 {
-    DayLineSearcher searcher(run->query);
-    std::vector<qsizetype> lines;
-    std::unique_lock lock(run->mutex);
-    while (!run->cancelled.load() && !run->ranges.empty()) {
-        // Take the next piece of the first range with lines left.
-        const std::shared_ptr<Range> range = run->ranges.front();
-        const DayLogText &day = range->day;
-        const qsizetype from = range->next;
-        const std::size_t reach =
-            day.lineStart(from) +
-            (range->plan.kind == DaySearchPlan::Kind::EveryLine ? CheckedPieceUnits : PieceUnits);
-        const qsizetype to =
-            reach >= day.lineStart(range->to) ? range->to : std::max(from + 1, day.lineAt(reach));
-        range->next = to;
-        if (to == range->to)
-            run->ranges.pop_front();
-        const quint64 piece = run->piecesTaken++;
-        lock.unlock();
-
-        lines.clear();
-        const bool whole = searcher.search(day, range->plan, from, to, run->cancelled, lines);
-        lock.lock();
-        if (!whole)
-            break;
-        run->linesSearched.fetch_add(to - from);
-        run->searched.emplace(piece, std::move(lines));
-
-        // Hand over the pieces that follow those delivered, in one batch. Posting under the lock
-        // keeps the batches of all workers in order.
-        QList<qsizetype> batch;
-        for (auto next = run->searched.begin();
-             next != run->searched.end() && next->first == run->piecesDelivered;
-             next = run->searched.erase(next), ++run->piecesDelivered)
-            batch.append(QList<qsizetype>(next->second.begin(), next->second.end()));
-        const bool all = run->ranges.empty() && run->piecesDelivered == run->piecesTaken;
-        if (!batch.isEmpty() || all) {
-            DaySearch *const owner = run->owner;
-            QMetaObject::invokeMethod(
-                owner,
-                [owner, generation = run->generation, batch = std::move(batch),
-                 done = all ? run->rangesAdded : -1] { owner->deliver(generation, batch, done); },
-                Qt::QueuedConnection);
-        }
-    }
-    --run->workers;
-}
-
-void DaySearch::deliver(quint64 generation, const QList<qsizetype> &lines, qint64 rangesDone)
-{
-    if (generation != m_generation)
+    if (generation != m_generation || !m_run)
         return;
-    if (!lines.isEmpty())
-        emit found(lines);
-    if (rangesDone == m_rangesAsked) {
-        m_running = false;
-        emit finished();
+    std::vector<Batch> ready;
+    {
+        const std::lock_guard lock(m_run->mutex);
+        ready.swap(m_run->ready);
+    }
+    for (const Batch &batch : ready) {
+        // A receiver may have started another search meanwhile: this one is over then.
+        if (generation != m_generation)
+            return;
+        if (!batch.lines.isEmpty())
+            emit found(batch.lines);
+        if (generation == m_generation && batch.rangesDone == m_rangesAsked) {
+            m_running = false;
+            emit finished();
+        }
     }
 }
 

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <memory>
 
 namespace velmorant {
@@ -32,8 +31,8 @@ public:
     // for before. Does nothing after cancel() or a query that does not compile.
     void searchMore(const DayLogText &day, qsizetype from, qsizetype to);
     // Stops the search: when it returns, no worker reads the day any more and nothing more of
-    // the search is delivered. Takes as long as a worker needs to notice, a few hundred lines'
-    // work at most.
+    // the search is delivered. Takes as long as a worker needs to notice: one line's check at
+    // most.
     void cancel();
 
     const DaySearchQuery &query() const { return m_query; }
@@ -51,15 +50,16 @@ signals:
     void finished();
 
 private:
-    struct Run;
+    struct Batch;
     struct Range;
+    struct Run;
+    class Workers;
 
     void addRange(const DayLogText &day, qsizetype from, qsizetype to);
-    static void work(const std::shared_ptr<Run> &run);
-    void deliver(quint64 generation, const QList<qsizetype> &lines, qint64 rangesDone);
+    // Delivers the batches the workers of the search have handed over.
+    void takeReady(quint64 generation);
 
-    QThreadPool m_pool;
-    int m_workers = 1;
+    std::unique_ptr<Workers> m_workers;
     DaySearchQuery m_query;
     QString m_errorText;
     std::shared_ptr<Run> m_run;

@@ -303,8 +303,10 @@ private:
             if (end < 0)
                 return std::nullopt;
             int least = 0;
-            for (qsizetype at = m_at + 1; at < end && isDigit(m_p[at].unicode()); ++at)
-                least = std::min(least * 10 + (m_p[at].unicode() - u'0'), 1000000);
+            for (qsizetype at = m_at + 1; at < end && m_p[at] != u','; ++at) {
+                if (isDigit(m_p[at].unicode()))
+                    least = std::min(least * 10 + (m_p[at].unicode() - u'0'), 1000000);
+            }
             return least;
         }
         default:
@@ -313,22 +315,24 @@ private:
     }
 
     // The position of the '}' of a {n}, {n,}, {n,m} or {,m} quantifier starting here, or -1.
+    // Blanks inside count too: newer versions of the library take «{ 2 }» for a quantifier, and
+    // reading it as one where it is plain text only promises less.
     qsizetype braceQuantifierEnd() const
     {
-        qsizetype at = m_at + 1;
         bool digits = false;
-        while (at < m_p.size() && isDigit(m_p[at].unicode())) {
-            ++at;
-            digits = true;
-        }
-        if (at < m_p.size() && m_p[at] == u',') {
-            ++at;
-            while (at < m_p.size() && isDigit(m_p[at].unicode())) {
-                ++at;
+        bool comma = false;
+        for (qsizetype at = m_at + 1; at < m_p.size(); ++at) {
+            const QChar c = m_p[at];
+            if (isDigit(c.unicode()))
                 digits = true;
-            }
+            else if (c == u',' && !comma)
+                comma = true;
+            else if (c == u'}')
+                return digits ? at : -1;
+            else if (c != u' ' && c != u'\t')
+                return -1;
         }
-        return digits && at < m_p.size() && m_p[at] == u'}' ? at : -1;
+        return -1;
     }
 
     // Passes by a quantifier with its lazy or possessive sign; false when none starts here.

@@ -38,8 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Items that may be left out, and the longest run of what is left.
                       LiteralCase{u"ab?cde", u"cde"}, LiteralCase{u"ab*cd", u"cd"},
                       LiteralCase{u"ab{0,2}cd", u"cd"}, LiteralCase{u"a{,3}bc", u"bc"},
-                      LiteralCase{u"xy+z", u"xy"}, LiteralCase{u"호가{2}율", u"호가"},
-                      LiteralCase{u"ab*?c", u"a"}, LiteralCase{u"ab++c", u"ab"},
+                      LiteralCase{u"a{ 0 }bc", u"bc"}, LiteralCase{u"xy+z", u"xy"},
+                      LiteralCase{u"호가{2}율", u"호가"}, LiteralCase{u"ab*?c", u"a"},
+                      LiteralCase{u"ab++c", u"ab"},
                       // Groups, classes and escapes promise nothing of their own.
                       LiteralCase{u"(체결|경고)가격:", u"가격:"}, LiteralCase{u"(?:ab)?cd", u"cd"},
                       LiteralCase{u"[abc]+xyz", u"xyz"}, LiteralCase{u"[]a]b", u"b"},
