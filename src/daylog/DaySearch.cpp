@@ -1,5 +1,6 @@
 #include "daylog/DaySearch.h"
 
+#include "daylog/CaseVariants.h"
 #include "daylog/DayLineMatcher.h"
 #include "daylog/DayLineSearcher.h"
 #include "daylog/DaySearchPlan.h"
@@ -124,8 +125,8 @@ struct DaySearch::Run
     }
 };
 
-// The worker threads of one DaySearch, started with its first search and ended with it: they
-// wait for a search with pieces left and work on it.
+// The worker threads of one DaySearch, started and ended with it: they wait for a search with
+// pieces left and work on it.
 class DaySearch::Workers
 {
 public:
@@ -178,6 +179,9 @@ public:
 private:
     void loop()
     {
+        // The letters' case variants take a moment to gather, once: done here, before a search
+        // that ignores case asks for them on the owner's thread.
+        CaseVariants(U'a');
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [this] { return m_closing || (m_run && runHasWork()); });
@@ -208,7 +212,7 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-DaySearch::DaySearch(QObject *parent) : QObject(parent) {}
+DaySearch::DaySearch(QObject *parent) : QObject(parent), m_workers(std::make_unique<Workers>()) {}
 
 DaySearch::~DaySearch()
 {
@@ -231,8 +235,6 @@ bool DaySearch::start(const DayLogText &day, const DaySearchQuery &query, qsizet
     m_run->query = query;
     m_rangesAsked = 0;
     m_running = true;
-    if (!m_workers)
-        m_workers = std::make_unique<Workers>();
     m_workers->work(m_run);
     addRange(day, from, to);
     if (m_rangesAsked == 0) { // nothing to search: done at once, told as a search tells it
