@@ -44,11 +44,10 @@ struct DaySearch::Range
 };
 
 // What the workers of one search share with its owner. Everything that crosses between the
-// threads does so under `mutex` (or is atomic); the calls posted to the owner carry no data.
+// threads does so under `mutex` (or is atomic): the calls posted to the owner carry no data.
 struct DaySearch::Run
 {
     DaySearch *owner = nullptr;
-    quint64 generation = 0;
     DaySearchQuery query;
     std::atomic<bool> cancelled{false};
     std::atomic<qsizetype> linesSearched{0};
@@ -70,12 +69,8 @@ struct DaySearch::Run
     {
         const bool wake = ready.empty();
         ready.push_back(std::move(batch));
-        if (wake) {
-            DaySearch *const to = owner;
-            QMetaObject::invokeMethod(
-                to, [to, generation = generation] { to->takeReady(generation); },
-                Qt::QueuedConnection);
-        }
+        if (wake)
+            QMetaObject::invokeMethod(owner, "takeReady", Qt::QueuedConnection);
     }
 
     // Searches pieces until none is left or the search is cancelled.
@@ -231,7 +226,6 @@ bool DaySearch::start(const DayLogText &day, const DaySearchQuery &query, qsizet
     }
     m_run = std::make_shared<Run>();
     m_run->owner = this;
-    m_run->generation = m_generation;
     m_run->query = query;
     m_rangesAsked = 0;
     m_running = true;
@@ -278,7 +272,6 @@ void DaySearch::cancel()
         m_run->cancelled.store(true);
         m_workers->waitUntilIdle();
     }
-    ++m_generation; // what is still on its way is dropped when it arrives
     m_running = false;
 }
 
@@ -287,22 +280,24 @@ qsizetype DaySearch::linesSearched() const
     return m_run ? m_run->linesSearched.load() : 0;
 }
 
-void DaySearch::takeReady(quint64 generation)
+void DaySearch::takeReady()
 {
-    if (generation != m_generation || !m_run)
+    // A call posted for a search that is cancelled (or was, before this one started) finds
+    // nothing of it: batches are taken from the search running now only.
+    const std::shared_ptr<Run> run = m_run;
+    if (!run || run->cancelled.load())
         return;
     std::vector<Batch> ready;
     {
-        const std::lock_guard lock(m_run->mutex);
-        ready.swap(m_run->ready);
+        const std::lock_guard lock(run->mutex);
+        ready.swap(run->ready);
     }
+    // A receiver may cancel the search or start another meanwhile: then this one is over.
+    const auto current = [&] { return m_run == run && !run->cancelled.load(); };
     for (const Batch &batch : ready) {
-        // A receiver may have started another search meanwhile: this one is over then.
-        if (generation != m_generation)
-            return;
-        if (!batch.lines.isEmpty())
+        if (current() && !batch.lines.isEmpty())
             emit found(batch.lines);
-        if (generation == m_generation && batch.rangesDone == m_rangesAsked) {
+        if (current() && batch.rangesDone == m_rangesAsked) {
             m_running = false;
             emit finished();
         }

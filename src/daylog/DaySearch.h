@@ -56,14 +56,14 @@ private:
     class Workers;
 
     void addRange(const DayLogText &day, qsizetype from, qsizetype to);
-    // Delivers the batches the workers of the search have handed over.
-    void takeReady(quint64 generation);
+    // Delivers the batches the workers of the search have handed over. Called by name, so that
+    // the call a worker posts carries nothing of its own.
+    Q_INVOKABLE void takeReady();
 
     std::unique_ptr<Workers> m_workers;
     DaySearchQuery m_query;
     QString m_errorText;
     std::shared_ptr<Run> m_run;
-    quint64 m_generation = 0;
     qint64 m_rangesAsked = 0;
     bool m_running = false;
 };
