@@ -134,10 +134,10 @@ TEST(ChartCurve, FollowsTheCandlesOnlyWhenTheChartIsDrawn)
     EXPECT_EQ(curve->dataCount(), 0) << "not recomputed per candle";
     chart->replotNow();
     ASSERT_EQ(curve->dataCount(), 60);
+    // The curve's points are computed from the fit where asked for.
     for (int i = 0; i < 60; ++i) {
-        const auto point = curve->data()->at(i);
-        EXPECT_EQ(point->key, i); // one curve point per candle, at its X
-        EXPECT_NEAR(point->value, quartic(i), 1e-6 * quartic(i));
+        EXPECT_EQ(curve->dataMainKey(i), i); // one curve point per candle, at its X
+        EXPECT_NEAR(curve->dataMainValue(i), quartic(i), 1e-6 * quartic(i));
     }
     chart->clearSeries(Series::Series13);
     chart->replotNow();
