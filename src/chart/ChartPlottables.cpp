@@ -614,7 +614,9 @@ protected:
                 }
             }
         }
-        applyDefaultAntialiasingHint(painter);
+        // The line is drawn with the hint the curve's (empty) fill left, as QCPCurve::draw leaves
+        // it for drawCurveLine.
+        applyFillAntialiasingHint(painter);
         painter->setPen(mPen);
         painter->setBrush(Qt::NoBrush);
         drawSegments(painter, shown);
