@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <qcustomplot.h>
 
@@ -364,13 +365,29 @@ Stamp stampOf(const QCPScatterStyle &style, const QPen &linePen)
     return stamp;
 }
 
-// Symbols stamped into a picture of the clip area; drawn in one go.
+// Symbols stamped into a picture of the clip area, then drawn in one go: only the rows they
+// touched, which for a row of flags is a thin stripe of the band; the picture is left
+// transparent again for the next series.
 class StampedPicture
 {
 public:
     StampedPicture(const QRect &area, const Stamp &stamp)
-        : m_area(area), m_stamp(stamp), m_picture(ScratchPicture(area.size()))
+        : m_area(area), m_stamp(stamp), m_picture(cleanPicture(area.size())),
+          m_touched(static_cast<std::size_t>(area.height()), false)
     {
+    }
+    StampedPicture(const StampedPicture &) = delete;
+    StampedPicture &operator=(const StampedPicture &) = delete;
+
+    ~StampedPicture()
+    {
+        if (m_left > m_right)
+            return;
+        const auto bytes = static_cast<std::size_t>(m_right - m_left + 1) * sizeof(QRgb);
+        for (int y = 0; y < m_area.height(); ++y) {
+            if (m_touched[static_cast<std::size_t>(y)])
+                std::memset(reinterpret_cast<QRgb *>(m_picture.scanLine(y)) + m_left, 0, bytes);
+        }
     }
 
     void stamp(int x, int y)
@@ -399,26 +416,69 @@ public:
                 continue;
             const int from = qMax(0, top + strip.top);
             const int to = qMin(m_area.height() - 1, bottom + strip.bottom);
+            if (from > to)
+                continue;
+            touch(px, from, to);
             for (int py = from; py <= to; ++py)
                 reinterpret_cast<QRgb *>(m_picture.scanLine(py))[px] = strip.colour;
         }
     }
 
+    // Stretches of touched rows a few rows apart are drawn as one.
     void drawOn(QCPPainter *painter) const
     {
-        painter->drawImage(m_area.topLeft(), m_picture, QRect(QPoint(), m_area.size()));
+        constexpr int Gap = 8;
+        const int height = m_area.height();
+        for (int y = 0; y < height && m_left <= m_right;) {
+            if (!m_touched[static_cast<std::size_t>(y)]) {
+                ++y;
+                continue;
+            }
+            int end = y + 1; // past the stretch
+            for (int next = end; next < height && next - end < Gap; ++next) {
+                if (m_touched[static_cast<std::size_t>(next)])
+                    end = next + 1;
+            }
+            const QRect part(m_left, y, m_right - m_left + 1, end - y);
+            painter->drawImage(part.topLeft() + m_area.topLeft(), m_picture, part);
+            y = end;
+        }
     }
 
 private:
+    // Transparent wherever no StampedPicture is at work.
+    static QImage &cleanPicture(QSize size)
+    {
+        static QImage picture;
+        if (picture.width() < size.width() || picture.height() < size.height()) {
+            picture = QImage(size.expandedTo(picture.size()), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+
+    void touch(int px, int from, int to)
+    {
+        m_left = qMin(m_left, px);
+        m_right = qMax(m_right, px);
+        for (int py = from; py <= to; ++py)
+            m_touched[static_cast<std::size_t>(py)] = true;
+    }
+
     void put(int px, int py, QRgb colour)
     {
-        if (px >= 0 && py >= 0 && px < m_area.width() && py < m_area.height())
+        if (px >= 0 && py >= 0 && px < m_area.width() && py < m_area.height()) {
+            touch(px, py, py);
             reinterpret_cast<QRgb *>(m_picture.scanLine(py))[px] = colour;
+        }
     }
 
     QRect m_area;
     const Stamp &m_stamp;
     QImage &m_picture;
+    std::vector<bool> m_touched; // by row of the area
+    int m_left = std::numeric_limits<int>::max();
+    int m_right = std::numeric_limits<int>::min();
 };
 
 // A line or point series whose symbols are stamped, once per pixel, into a picture that
