@@ -81,6 +81,8 @@ void ChartSeries::addPoint(Series series, double x, double y, const QString &lab
 void ChartSeries::clear(Series series)
 {
     Entry &target = entry(series);
+    if (target.spec->source == PlotSource::Derived)
+        m_curve = {}; // until the candles change and it is fitted again
     if (target.graph)
         target.graph->clear();
     else if (target.curve)

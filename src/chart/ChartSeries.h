@@ -56,7 +56,7 @@ public:
     // default) or every step.
     void setDrawsByColumns(bool byColumns) { m_byColumns = byColumns; }
 
-    // PlottableSource
+    // PlottableSource (of the computed curve, the extremes' values only)
     bool drawsByColumns() const override { return m_byColumns; }
     RangeExtremes::Span extremes(Series series, qsizetype first, qsizetype last) const override;
     bool keysAscending(Series series) const override { return entry(series).ascending; }
