@@ -70,10 +70,27 @@ void printTable()
 
 std::string withThousands(qint64 value)
 {
-    std::string digits = std::to_string(value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// Charts and stocks kept from one benchmark to the next (a long one takes a while to make);
+// released before the application ends, as widgets must be.
+struct Kept
+{
+    std::unique_ptr<ChartView> chart;
+    qint64 chartSteps = -1;
+};
+Kept &kept()
+{
+    static Kept made;
+    return made;
 }
 
 // One step as the replay adds it: a candle, then a point on every plotted series, with
@@ -129,10 +146,9 @@ BENCHMARK(BM_AppendStep)->Unit(benchmark::kNanosecond)->MinTime(2);
 // either way. The chart of one length serves both ways.
 void BM_FullReplot(benchmark::State &state)
 {
-    static std::unique_ptr<ChartView> chart;
     static std::unique_ptr<StepMaker> steps;
-    static qint64 length = -1;
-    if (length != state.range(0)) {
+    std::unique_ptr<ChartView> &chart = kept().chart;
+    if (kept().chartSteps != state.range(0)) {
         chart.reset();
         chart = std::make_unique<ChartView>();
         chart->resize(ChartSize);
@@ -140,7 +156,7 @@ void BM_FullReplot(benchmark::State &state)
         steps = std::make_unique<StepMaker>();
         for (qint64 i = 0; i < state.range(0); ++i)
             steps->add(*chart);
-        length = state.range(0);
+        kept().chartSteps = state.range(0);
     }
     chart->setDrawing(drawingOf(state));
     chart->replotNow();
@@ -156,10 +172,15 @@ void BM_FullReplot(benchmark::State &state)
     record("drawing, " + withThousands(state.range(0)) + " steps", drawingOf(state),
            totalNs / static_cast<double>(state.iterations()) / 1e6);
 }
-BENCHMARK(BM_FullReplot)
-    ->ArgsProduct({{500, 2000, 10000, 100000, 1000000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+// Both drawings of one length in a row, on the same chart.
+void BothDrawingsPerLength(benchmark::internal::Benchmark *benchmark)
+{
+    for (const int64_t steps : {500, 2000, 10000, 100000, 1000000}) {
+        benchmark->Args({steps, 0});
+        benchmark->Args({steps, 1});
+    }
+}
+BENCHMARK(BM_FullReplot)->Apply(BothDrawingsPerLength)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The replay's surroundings in the window: two pumps at every row head, one after it.
 class PumpingControl final : public ReplayControl
@@ -362,6 +383,7 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    kept() = {};
     printTable();
     return 0;
 }

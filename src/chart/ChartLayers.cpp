@@ -400,7 +400,19 @@ private:
             return static_cast<int>(std::floor(keyAxis->coordToPixel(x)));
         };
         ColumnSpans spans;
-        for (const ColumnRun &run : ColumnRuns(first, last, columnOf)) {
+        // The run ends about where the keys pass the column's right edge: guessed as if they
+        // were evenly spaced, as steps are.
+        double firstX = 0, lastX = 0, y = 0;
+        m_series.pointAt(Series::Series20, first, firstX, y);
+        m_series.pointAt(Series::Series20, last - 1, lastX, y);
+        const double spacing = last - first > 1 ? (lastX - firstX) / double(last - 1 - first) : 0;
+        const auto endGuess = [&](qsizetype at, int column) -> qsizetype {
+            const double steps = std::ceil((keyAxis->pixelToCoord(column + 1) - firstX) / spacing);
+            if (!(spacing > 0) || !(steps < 1e15))
+                return at + 1;
+            return first + static_cast<qsizetype>(qMax(0.0, steps));
+        };
+        for (const ColumnRun &run : ColumnRuns(first, last, columnOf, endGuess)) {
             if (run.last - run.first <= FewColumnPoints) {
                 for (qsizetype i = run.first; i < run.last; ++i)
                     spans.add(m_series, *valueAxis, run.column, i);

@@ -37,6 +37,36 @@ int nearestColumn(const QCPAxis &keyAxis, double key)
     return qRound(keyAxis.coordToPixel(key));
 }
 
+// The index of the first point at or past `limit` among [first, last), guessed as if their keys
+// were evenly spaced (as a chart's steps are): reading only the two ends, where a search would
+// touch memory all along the points.
+template <class KeyOf> auto evenKeyGuess(qsizetype first, qsizetype last, KeyOf key)
+{
+    const double from = first < last ? key(first) : 0;
+    const double spacing =
+        last - first > 1 ? (key(last - 1) - from) / static_cast<double>(last - 1 - first) : 0;
+    return [first, from, spacing](double limit) -> qsizetype {
+        const double steps = std::ceil((limit - from) / spacing);
+        if (!(spacing > 0) || !(steps < 1e15))
+            return first;
+        return first + static_cast<qsizetype>(qMax(0.0, steps));
+    };
+}
+
+// Where the run of points from `at` in pixel column `column` ends, guessed from the keys:
+// the first point past the column's right edge (`edge` 1 for columns that floor the pixel,
+// 0.5 for those that round it).
+template <class Data>
+auto keyEndGuess(const Data &data, const QCPAxis &axis, double edge, qsizetype first,
+                 qsizetype last)
+{
+    const auto begin = data.constBegin();
+    const auto guess = evenKeyGuess(first, last, [begin](qsizetype i) { return (begin + i)->key; });
+    return [guess, &axis, edge](qsizetype, int column) {
+        return guess(axis.pixelToCoord(column + edge));
+    };
+}
+
 // Whether `points` in view are drawn column by column: only where they outnumber the
 // columns (otherwise every point is drawn as it always was), and only with keys that only
 // grow on an axis that is not reversed, whose columns then never fall from point to point.
@@ -110,7 +140,9 @@ protected:
             const auto columnOf = [&](qsizetype i) {
                 return floorColumn(*keyAxis, (base + i)->key);
             };
-            for (const ColumnRun &run : ColumnRuns(begin - base, end - base, columnOf)) {
+            for (const ColumnRun &run :
+                 ColumnRuns(begin - base, end - base, columnOf,
+                            keyEndGuess(*mDataContainer, *keyAxis, 1, begin - base, end - base))) {
                 const RangeExtremes::Span span =
                     m_source.extremes(Series::Series13, run.first, run.last);
                 add(run.column, (base + run.first)->open, (base + run.last - 1)->close, span.low,
@@ -184,7 +216,9 @@ protected:
             const auto columnOf = [&](qsizetype i) {
                 return floorColumn(*keyAxis, (base + i)->key);
             };
-            for (const ColumnRun &run : ColumnRuns(begin - base, end - base, columnOf)) {
+            for (const ColumnRun &run :
+                 ColumnRuns(begin - base, end - base, columnOf,
+                            keyEndGuess(*mDataContainer, *keyAxis, 1, begin - base, end - base))) {
                 const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
                 column(run.column, qMin(baseValue(), span.low), qMax(baseValue(), span.high));
             }
@@ -252,23 +286,13 @@ QVector<QCPGraphData> sampledLine(const QCPAxis &keyAxis, qsizetype first, qsize
     double start = startOf(key(first));
     double lastEnd = start;
     const double epsilon = qAbs(start - keyAxis.pixelToCoord(keyAxis.coordToPixel(start) + 1.0));
+    const auto guess = evenKeyGuess(first, last, key);
     qsizetype at = first;
     while (at < last) {
         // The interval: the points whose keys lie below start + epsilon.
         const double limit = start + epsilon;
-        qsizetype inside = at, step = 1, beyond = last;
-        while (inside + step < last) {
-            if (!(key(inside + step) < limit)) {
-                beyond = inside + step;
-                break;
-            }
-            inside += step;
-            step *= 2;
-        }
-        while (beyond - inside > 1) {
-            const qsizetype middle = inside + (beyond - inside) / 2;
-            (key(middle) < limit ? inside : beyond) = middle;
-        }
+        const qsizetype beyond =
+            RunEnd(at, last, guess(limit), [&](qsizetype i) { return key(i) < limit; });
         if (beyond - at >= 2) {
             const RangeExtremes::Span span = valuesOf(at, beyond);
             if (lastEnd < start - epsilon)
@@ -326,6 +350,16 @@ struct Stamp
     };
     std::vector<Strip> strips;
     bool inStrips = true;
+    bool oneColour = true; // every pixel of the symbol in one colour
+
+    const Strip *stripAt(int dx) const
+    {
+        for (const Strip &strip : strips) {
+            if (strip.dx == dx)
+                return &strip;
+        }
+        return nullptr;
+    }
 };
 
 Stamp stampOf(const QCPScatterStyle &style, const QPen &linePen)
@@ -350,6 +384,10 @@ Stamp stampOf(const QCPScatterStyle &style, const QPen &linePen)
                 stamp.pixels.push_back({x - side / 2, y - side / 2, line[x]});
         }
     }
+    for (const Stamp::Pixel &pixel : stamp.pixels) {
+        if (pixel.colour != stamp.pixels.front().colour)
+            stamp.oneColour = false;
+    }
     // Pixels come row by row: gather them column by column.
     for (const Stamp::Pixel &pixel : stamp.pixels) {
         auto strip = std::find_if(stamp.strips.begin(), stamp.strips.end(),
@@ -373,8 +411,15 @@ class StampedPicture
 public:
     StampedPicture(const QRect &area, const Stamp &stamp)
         : m_area(area), m_stamp(stamp), m_picture(cleanPicture(area.size())),
-          m_touched(static_cast<std::size_t>(area.height()), false)
+          m_bits(m_picture.bits()), m_stride(m_picture.bytesPerLine() / sizeof(QRgb)),
+          m_touched(static_cast<std::size_t>(area.height()), 0)
     {
+        for (const Stamp::Strip &strip : stamp.strips) {
+            m_stampTop = qMin(m_stampTop, strip.top);
+            m_stampBottom = qMax(m_stampBottom, strip.bottom);
+            m_stampLeft = qMin(m_stampLeft, strip.dx);
+            m_stampRight = qMax(m_stampRight, strip.dx);
+        }
     }
     StampedPicture(const StampedPicture &) = delete;
     StampedPicture &operator=(const StampedPicture &) = delete;
@@ -386,7 +431,7 @@ public:
         const auto bytes = static_cast<std::size_t>(m_right - m_left + 1) * sizeof(QRgb);
         for (int y = 0; y < m_area.height(); ++y) {
             if (m_touched[static_cast<std::size_t>(y)])
-                std::memset(reinterpret_cast<QRgb *>(m_picture.scanLine(y)) + m_left, 0, bytes);
+                std::memset(row(y) + m_left, 0, bytes);
         }
     }
 
@@ -394,12 +439,73 @@ public:
     {
         x -= m_area.left();
         y -= m_area.top();
-        for (const Stamp::Pixel &pixel : m_stamp.pixels)
-            put(x + pixel.dx, y + pixel.dy, pixel.colour);
+        for (const Stamp::Pixel &pixel : m_stamp.pixels) {
+            const int px = x + pixel.dx;
+            const int py = y + pixel.dy;
+            if (px >= 0 && py >= 0 && px < m_area.width() && py < m_area.height()) {
+                touch(px, py, py);
+                row(py)[px] = pixel.colour;
+            }
+        }
     }
 
     // The symbol at every row from `top` to `bottom` in column `x`, as a column of a line
     // that visits them all leaves it.
+    struct Ribbon
+    {
+        int x;
+        int top;
+        int bottom;
+    };
+
+    // Ribbons of distinct columns, in order. A symbol of one colour paints each pixel column
+    // once: the stretches that the ribbons around it put there, joined.
+    void stampDown(const std::vector<Ribbon> &ribbons)
+    {
+        if (!m_stamp.inStrips || !m_stamp.oneColour) {
+            for (const Ribbon &ribbon : ribbons)
+                stampDown(ribbon.x, ribbon.top, ribbon.bottom);
+            return;
+        }
+        if (ribbons.empty() || m_stamp.strips.empty())
+            return;
+        const QRgb colour = m_stamp.strips.front().colour;
+        const int last = m_area.height() - 1;
+        std::vector<std::pair<int, int>> stretches;
+        std::size_t from = 0; // the first ribbon that may reach the pixel column
+        const int firstX = ribbons.front().x + m_stampLeft - m_area.left();
+        const int lastX = ribbons.back().x + m_stampRight - m_area.left();
+        for (int px = qMax(0, firstX); px <= qMin(m_area.width() - 1, lastX); ++px) {
+            while (from < ribbons.size() && ribbons[from].x - m_area.left() + m_stampRight < px)
+                ++from;
+            stretches.clear();
+            for (std::size_t r = from; r < ribbons.size(); ++r) {
+                const int x = ribbons[r].x - m_area.left();
+                if (x + m_stampLeft > px)
+                    break;
+                const Stamp::Strip *strip = m_stamp.stripAt(px - x);
+                if (!strip)
+                    continue;
+                stretches.emplace_back(ribbons[r].top - m_area.top() + strip->top,
+                                       ribbons[r].bottom - m_area.top() + strip->bottom);
+            }
+            std::sort(stretches.begin(), stretches.end());
+            for (std::size_t i = 0; i < stretches.size();) {
+                int top = stretches[i].first, bottom = stretches[i].second;
+                for (++i; i < stretches.size() && stretches[i].first <= bottom + 1; ++i)
+                    bottom = qMax(bottom, stretches[i].second);
+                top = qMax(0, top);
+                bottom = qMin(last, bottom);
+                if (top > bottom)
+                    continue;
+                touch(px, top, bottom);
+                QRgb *pixel = row(top) + px;
+                for (int py = top; py <= bottom; ++py, pixel += m_stride)
+                    *pixel = colour;
+            }
+        }
+    }
+
     void stampDown(int x, int top, int bottom)
     {
         if (!m_stamp.inStrips) {
@@ -410,17 +516,23 @@ public:
         x -= m_area.left();
         top -= m_area.top();
         bottom -= m_area.top();
+        const int last = m_area.height() - 1;
+        if (top + m_stampTop > last || bottom + m_stampBottom < 0)
+            return;
+        const int left = qMax(0, x + m_stampLeft);
+        const int right = qMin(m_area.width() - 1, x + m_stampRight);
+        if (left > right)
+            return;
+        touch(left, qMax(0, top + m_stampTop), qMin(last, bottom + m_stampBottom));
+        touch(right, qMax(0, top + m_stampTop), qMin(last, bottom + m_stampBottom));
         for (const Stamp::Strip &strip : m_stamp.strips) {
             const int px = x + strip.dx;
             if (px < 0 || px >= m_area.width())
                 continue;
-            const int from = qMax(0, top + strip.top);
-            const int to = qMin(m_area.height() - 1, bottom + strip.bottom);
-            if (from > to)
-                continue;
-            touch(px, from, to);
-            for (int py = from; py <= to; ++py)
-                reinterpret_cast<QRgb *>(m_picture.scanLine(py))[px] = strip.colour;
+            const int to = qMin(last, bottom + strip.bottom);
+            QRgb *pixel = row(qMax(0, top + strip.top)) + px;
+            for (int py = qMax(0, top + strip.top); py <= to; ++py, pixel += m_stride)
+                *pixel = strip.colour;
         }
     }
 
@@ -457,26 +569,26 @@ private:
         return picture;
     }
 
+    QRgb *row(int y) const { return reinterpret_cast<QRgb *>(m_bits) + y * m_stride; }
+
     void touch(int px, int from, int to)
     {
         m_left = qMin(m_left, px);
         m_right = qMax(m_right, px);
-        for (int py = from; py <= to; ++py)
-            m_touched[static_cast<std::size_t>(py)] = true;
-    }
-
-    void put(int px, int py, QRgb colour)
-    {
-        if (px >= 0 && py >= 0 && px < m_area.width() && py < m_area.height()) {
-            touch(px, py, py);
-            reinterpret_cast<QRgb *>(m_picture.scanLine(py))[px] = colour;
-        }
+        std::fill(m_touched.begin() + from, m_touched.begin() + to + 1, 1);
     }
 
     QRect m_area;
     const Stamp &m_stamp;
     QImage &m_picture;
-    std::vector<bool> m_touched; // by row of the area
+    uchar *m_bits;
+    qsizetype m_stride;          // in pixels
+    std::vector<char> m_touched; // by row of the area
+    // The symbol's extent around its centre.
+    int m_stampTop = 0;
+    int m_stampBottom = 0;
+    int m_stampLeft = 0;
+    int m_stampRight = 0;
     int m_left = std::numeric_limits<int>::max();
     int m_right = std::numeric_limits<int>::min();
 };
@@ -525,13 +637,16 @@ protected:
         StampedPicture picture(area, stamp());
         const auto columnOf = [&](qsizetype i) { return nearestColumn(*keyAxis, (base + i)->key); };
         const auto rowOf = [&](double value) { return qRound(valueAxis->coordToPixel(value)); };
-        for (const ColumnRun &run : ColumnRuns(begin - base, end - base, columnOf)) {
+        std::vector<StampedPicture::Ribbon> ribbons;
+        for (const ColumnRun &run :
+             ColumnRuns(begin - base, end - base, columnOf,
+                        keyEndGuess(*mDataContainer, *keyAxis, 0.5, begin - base, end - base))) {
             if (mLineStyle != lsNone && run.last - run.first > FewPoints) {
                 const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
                 if (span.hasLow() && span.hasHigh()) {
                     const int top = rowOf(span.high);
                     const int bottom = rowOf(span.low);
-                    picture.stampDown(run.column, qMin(top, bottom), qMax(top, bottom));
+                    ribbons.push_back({run.column, qMin(top, bottom), qMax(top, bottom)});
                 }
                 continue;
             }
@@ -541,6 +656,7 @@ protected:
                     picture.stamp(run.column, rowOf(value));
             }
         }
+        picture.stampDown(ribbons);
         picture.drawOn(painter);
     }
 
@@ -662,7 +778,9 @@ protected:
             const auto columnOf = [&](qsizetype i) {
                 return floorColumn(*keyAxis, (base + i)->key);
             };
-            for (const ColumnRun &run : ColumnRuns(first, last, columnOf)) {
+            for (const ColumnRun &run :
+                 ColumnRuns(first, last, columnOf,
+                            keyEndGuess(*mDataContainer, *keyAxis, 1, first, last))) {
                 const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
                 // Highest value: topmost pixel, and the other way round.
                 const qsizetype top = span.hasHigh() ? span.highAt : run.first;
