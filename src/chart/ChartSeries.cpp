@@ -229,14 +229,8 @@ std::pair<qsizetype, qsizetype> ChartSeries::indexRange(Series series, double lo
                                                         double upperX) const
 {
     const Entry &target = entry(series);
-    if (target.graph)
-        return keyIndices(*target.graph, lowerX, upperX);
-    if (target.bars)
-        return keyIndices(*target.bars, lowerX, upperX);
-    if (target.candles)
-        return keyIndices(*target.candles, lowerX, upperX);
     if (target.spec->source == PlotSource::Derived) {
-        // At X = 0, 1, ... like the candles.
+        // At X = 0, 1, ... like the candles (its plottable holds no points of its own).
         const auto first = static_cast<qsizetype>(
             std::clamp(std::ceil(lowerX), 0.0, static_cast<double>(m_curve.count)));
         const auto last =
@@ -244,6 +238,12 @@ std::pair<qsizetype, qsizetype> ChartSeries::indexRange(Series series, double lo
                                               static_cast<double>(m_curve.count)));
         return {first, last};
     }
+    if (target.graph)
+        return keyIndices(*target.graph, lowerX, upperX);
+    if (target.bars)
+        return keyIndices(*target.bars, lowerX, upperX);
+    if (target.candles)
+        return keyIndices(*target.candles, lowerX, upperX);
     if (target.ascending)
         return keyIndices(*target.curve, lowerX, upperX);
     return {0, count(series)};

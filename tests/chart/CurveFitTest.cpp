@@ -144,4 +144,29 @@ TEST(ChartCurve, FollowsTheCandlesOnlyWhenTheChartIsDrawn)
     EXPECT_EQ(curve->dataCount(), 0);
 }
 
+// A curve that overshoots the candles (a step from 0 to 100, which no quartic follows) still
+// lies inside the price band: the band scales to it as to its other series.
+TEST(ChartCurve, ThePriceBandTakesItIn)
+{
+    auto chart = shownChart();
+    for (int i = 0; i < 400; ++i) {
+        const double close = i < 200 ? 0 : 100;
+        chart->addCandle(close, close, close, close, QString());
+    }
+    chart->replotNow();
+    QCPAbstractPlottable *curve = chart->plottable(Series::Series16);
+    ASSERT_EQ(curve->interface1D()->dataCount(), 400);
+    double low = INFINITY, high = -INFINITY;
+    for (int i = 0; i < 400; ++i) {
+        low = std::min(low, curve->interface1D()->dataMainValue(i));
+        high = std::max(high, curve->interface1D()->dataMainValue(i));
+    }
+    // Further than the room the band leaves around the candles (4 % of their span).
+    ASSERT_LT(low, -5) << "the curve overshoots below the candles";
+    ASSERT_GT(high, 105);
+    const QCPRange price = curve->valueAxis()->range();
+    EXPECT_LT(price.lower, low);
+    EXPECT_GT(price.upper, high);
+}
+
 } // namespace
