@@ -82,6 +82,11 @@ bool byColumns(const PlottableSource &source, Series series, const QCPAxis *keyA
 // more than a column, and draws exactly what they draw).
 constexpr qsizetype FewPoints = 8;
 
+// A line's symbols in a column of more points than this form a ribbon from its lowest to its
+// highest row: so many points of a line that moves a little from one to the next visit every
+// row between. Fewer are stamped one by one.
+constexpr qsizetype RibbonPoints = 48;
+
 std::vector<qsizetype> shownPoints(const ColumnRun &run, const RangeExtremes::Span &span)
 {
     if (run.last - run.first <= FewPoints || (!span.hasLow() && !span.hasHigh())) {
@@ -641,12 +646,24 @@ protected:
         for (const ColumnRun &run :
              ColumnRuns(begin - base, end - base, columnOf,
                         keyEndGuess(*mDataContainer, *keyAxis, 0.5, begin - base, end - base))) {
-            if (mLineStyle != lsNone && run.last - run.first > FewPoints) {
+            if (mLineStyle != lsNone && run.last - run.first > RibbonPoints) {
                 const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
                 if (span.hasLow() && span.hasHigh()) {
                     const int top = rowOf(span.high);
                     const int bottom = rowOf(span.low);
                     ribbons.push_back({run.column, qMin(top, bottom), qMax(top, bottom)});
+                }
+                continue;
+            }
+            if (mLineStyle != lsNone) {
+                // Each point's symbol, once per row of the column.
+                int lastRow = std::numeric_limits<int>::min();
+                for (qsizetype i = run.first; i < run.last; ++i) {
+                    const double value = (base + i)->value;
+                    if (qIsNaN(value) || rowOf(value) == lastRow)
+                        continue;
+                    lastRow = rowOf(value);
+                    picture.stamp(run.column, lastRow);
                 }
                 continue;
             }
