@@ -3,6 +3,7 @@
 #include "app/databox/DataBoxController.h"
 #include "app/databox/LegendController.h"
 #include "app/following/FollowingController.h"
+#include "app/review/LineNavigator.h"
 #include "app/review/OpenStockController.h"
 #include "app/review/ReviewController.h"
 #include "app/review/StepKeys.h"

@@ -21,6 +21,10 @@ void DayLineOwners::grow(const StockGrouping &grouping, qsizetype from, qsizetyp
         grown.resize(size, Owner(NoStock));
         m_owners = std::move(grown);
     }
+    // The lines were grouped anew (a last line the engine had not finished may have gone to
+    // another stock, or to none): only what the grouping holds now counts.
+    std::fill(m_owners.begin() + std::clamp<qsizetype>(from, 0, lineCount()),
+              m_owners.begin() + std::clamp<qsizetype>(to, 0, lineCount()), Owner(NoStock));
     take(grouping, from);
 }
 

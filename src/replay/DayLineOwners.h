@@ -22,8 +22,8 @@ public:
     DayLineOwners(const StockGrouping &grouping, qsizetype lineCount);
 
     // The day grew: its lines [from, to) were grouped into `grouping` (GroupAddedLines, which may
-    // also have given them new stocks). Lines the grouping took before a line it could not read
-    // are taken too.
+    // also have given them new stocks), anew where they were grouped before. Lines the grouping
+    // took before a line it could not read are taken too.
     void grow(const StockGrouping &grouping, qsizetype from, qsizetype to);
 
     qsizetype lineCount() const { return static_cast<qsizetype>(m_owners.size()); }

@@ -14,6 +14,8 @@ void KeptDay::keep(const QString &dayLogName, DayLogText &&lines, StockGrouping 
     m_grouping = std::move(grouping);
     m_format = format;
     m_summaries = SummarizeStocks(LogLinesView(m_lines), m_grouping, m_format);
+    m_owners = DayLineOwners(m_grouping, m_lines.lineCount());
+    updatePositions();
     const bool unfinished = m_lines.lineCount() > 0 && !m_lines.lastLineEnded();
     m_linesGrouped = m_lines.lineCount() - (unfinished ? 1 : 0);
     m_unfinishedLine = unfinished ? m_linesGrouped : -1;
@@ -32,6 +34,8 @@ void KeptDay::drop()
     m_grouping = StockGrouping();
     m_summaries.clear();
     m_summaries.shrink_to_fit();
+    m_owners = DayLineOwners();
+    m_positionOfStock.clear();
     m_dayLogName.clear();
     m_source.reset();
     m_unfinishedLine = -1;
@@ -52,8 +56,10 @@ void KeptDay::grow(DayLogText &&lines, QByteArray bytes, qsizetype from, qsizety
     inputs.filterText = [codes] { return codes; };
     inputs.timeSeparator = m_format.timeSeparator;
     // Summaries and listeners follow whatever was grouped, a failing line or not.
-    const auto told = [this] {
+    const auto told = [this, from, to] {
         m_summaries = SummarizeStocks(LogLinesView(m_lines), m_grouping, m_format);
+        m_owners.grow(m_grouping, from, to);
+        updatePositions();
         emit grew();
     };
     try {
@@ -91,6 +97,22 @@ void KeptDay::ungroupUnfinishedLine()
         m_grouping.array_hoga_no = {0};
         m_grouping.array_hoga_int = {0};
     }
+}
+
+void KeptDay::updatePositions()
+{
+    m_positionOfStock.assign(m_grouping.stocks.size(), -1);
+    for (std::size_t n = 0; n < m_grouping.array_hoga_no.size(); ++n)
+        m_positionOfStock[static_cast<std::size_t>(m_grouping.array_hoga_no[n])] =
+            static_cast<qsizetype>(n);
+}
+
+qsizetype KeptDay::positionOfLine(qsizetype line) const
+{
+    const qsizetype stock = m_owners.stockOf(line);
+    if (stock == DayLineOwners::NoStock || stock >= std::ssize(m_positionOfStock))
+        return -1;
+    return m_positionOfStock[static_cast<std::size_t>(stock)];
 }
 
 const StockLines &KeptDay::stockAt(qsizetype position) const

@@ -6,6 +6,7 @@
 #include "daylog/DayLogNames.h"
 #include "daylog/DayLogText.h"
 #include "logrecords/NumberFormat.h"
+#include "replay/DayLineOwners.h"
 #include "replay/StockGrouping.h"
 #include "replay/StockSummaries.h"
 
@@ -60,6 +61,11 @@ public:
     const StockGrouping &grouping() const { return m_grouping; }
     const NumberFormat &format() const { return m_format; }
 
+    // Which stock kept each line of the day log.
+    const DayLineOwners &owners() const { return m_owners; }
+    // The replay position of the stock that kept the line, or -1 for a line no stock kept.
+    qsizetype positionOfLine(qsizetype line) const;
+
     // The stocks in replay order.
     qsizetype stockCount() const { return static_cast<qsizetype>(m_summaries.size()); }
     const StockLines &stockAt(qsizetype position) const;
@@ -78,6 +84,7 @@ signals:
 
 private:
     void ungroupUnfinishedLine();
+    void updatePositions();
 
     bool m_kept = false;
     QString m_dayLogName;
@@ -85,6 +92,8 @@ private:
     StockGrouping m_grouping;
     NumberFormat m_format;
     std::vector<StockSummary> m_summaries;
+    DayLineOwners m_owners;
+    std::vector<qsizetype> m_positionOfStock; // by index into the grouping's stocks
     qsizetype m_replaying = -1;
     std::optional<Source> m_source;
     qsizetype m_linesGrouped = 0;

@@ -1,8 +1,10 @@
-// What the step keys move: the held replay's stock, or a stock opened at leisure.
+// What the step keys (and the day's lines, the search results and the marks) move: the held
+// replay's stock, or a stock opened at leisure.
 #pragma once
 
 #include <QTime>
 #include <QtGlobal>
+#include <optional>
 
 namespace velmorant {
 
@@ -17,6 +19,12 @@ public:
     virtual void toEnd() = 0;
     // The first step at or after `time`.
     virtual void toTime(QTime time) = 0;
+    // The step of the stock's line at `row` of its kept lines (0-based): every line up to it
+    // read, none after.
+    virtual void toRow(qsizetype row) = 0;
+    // The day-log index (0-based) of the stock's last line read, where the chart stands; nothing
+    // with no stock or before its first line.
+    virtual std::optional<qsizetype> lineShown() const = 0;
 };
 
 } // namespace velmorant

@@ -9,6 +9,7 @@
 #include "app/databox/DataBoxController.h"
 #include "app/databox/DataBoxWidget.h"
 #include "app/following/FollowingController.h"
+#include "app/review/LineNavigator.h"
 #include "app/review/OpenStockController.h"
 #include "app/review/ReviewController.h"
 #include "app/review/StockListWidget.h"
@@ -303,6 +304,38 @@ TEST_F(OpenStockTest, TheListOpensAStockAndGivesTheKeyboardToTheChart)
     QTest::keyClick(ui.Chart8, Qt::Key_PageDown);
     QTest::keyClick(ui.Chart8, Qt::Key_PageDown);
     EXPECT_EQ(open().position(), 3) << "no stock after the last";
+}
+
+// Any line of the day moves the chart to its step: of the open stock, of another stock (opened
+// there), and a line no stock kept moves nothing.
+TEST_F(OpenStockTest, ALineOfTheDayMovesTheChartToItsStep)
+{
+    // Interleaved line by line: 111111 (4 lines) first, then 222222 (3); a notice of no stock
+    // after them.
+    QByteArray log = dayLogOf({{u"111111"_s, 4}, {u"222222"_s, 3}});
+    log += lineOf(u"[09:10:09.000] 주문전송 111111 매수 10주"_s);
+    serveAndList(name, log);
+    runChart();
+    ASSERT_TRUE(open().open(0));
+    LineNavigator &navigator = review().navigator();
+    QSignalSpy moved(&navigator, &LineNavigator::lineShownChanged);
+
+    // 111111's second line is the day's third (index 2).
+    EXPECT_TRUE(navigator.goTo(2));
+    EXPECT_EQ(candles(), 2);
+    EXPECT_EQ(navigator.lineShown(), 2);
+    EXPECT_GE(moved.count(), 1);
+
+    // 222222's last line is the day's sixth (index 5): that stock opens at its third step.
+    EXPECT_TRUE(navigator.goTo(5));
+    EXPECT_EQ(open().position(), 1);
+    EXPECT_EQ(candles(), 3);
+    EXPECT_EQ(navigator.lineShown(), 5);
+
+    const qsizetype before = candles();
+    EXPECT_FALSE(navigator.goTo(7)) << "the engine's notice belongs to no stock";
+    EXPECT_EQ(open().position(), 1);
+    EXPECT_EQ(candles(), before);
 }
 
 TEST_F(OpenStockTest, CtrlGGoesToTheFirstStepAtOrAfterTheTime)

@@ -24,6 +24,8 @@ public:
     void back(qsizetype steps) override { calls.append(u"back %1"_s.arg(steps)); }
     void toEnd() override { calls.append(u"end"_s); }
     void toTime(QTime time) override { calls.append(u"time "_s + time.toString()); }
+    void toRow(qsizetype row) override { calls.append(u"row %1"_s.arg(row)); }
+    std::optional<qsizetype> lineShown() const override { return std::nullopt; }
 };
 
 struct KeyCase

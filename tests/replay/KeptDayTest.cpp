@@ -170,6 +170,10 @@ TEST_P(UnfinishedLastLine, ReachesItsStockWhenFollowingCompletesIt)
     ASSERT_NE(summary, day.summaries().end());
     EXPECT_EQ(summary->lineCount, 2);
     EXPECT_EQ(summary->lastPrice, 1020);
+    const qsizetype position = day.positionOfLine(2);
+    ASSERT_GE(position, 0);
+    EXPECT_EQ(day.summaries()[static_cast<std::size_t>(position)].code, u"111111"_s)
+        << "the completed line's stock owns it";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -144,6 +144,21 @@ void OpenStockController::toTime(QTime time)
     afterMove();
 }
 
+void OpenStockController::toRow(qsizetype row)
+{
+    if (!m_stepper)
+        return;
+    m_stepper->toLinesRead(row + 1);
+    afterMove();
+}
+
+std::optional<qsizetype> OpenStockController::lineShown() const
+{
+    if (!m_stepper)
+        return std::nullopt;
+    return m_stepper->lastLineRead();
+}
+
 void OpenStockController::afterMove()
 {
     if (const std::optional<ReplayError> &failure = m_stepper->failure())

@@ -49,6 +49,8 @@ public:
     void back(qsizetype steps) override;
     void toEnd() override;
     void toTime(QTime time) override;
+    void toRow(qsizetype row) override;
+    std::optional<qsizetype> lineShown() const override;
 
 signals:
     void opened(qsizetype position);

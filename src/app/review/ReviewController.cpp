@@ -1,5 +1,6 @@
 #include "app/review/ReviewController.h"
 
+#include "app/review/LineNavigator.h"
 #include "app/review/OpenStockController.h"
 #include "app/review/StepKeys.h"
 #include "app/review/StockListWidget.h"
@@ -30,7 +31,8 @@ ReviewController::ReviewController(const Pieces &pieces)
       m_listPane(new SplitterPane(pieces.chartSplitter, pieces.chart, *m_list,
                                   PanelMemory(pieces.state, u"stockList"_s), kDefaultListWidth)),
       m_openStock(new OpenStockController(pieces.day, pieces.chart, pieces.notice)),
-      m_timeBox(new TimeBox(&pieces.chart))
+      m_timeBox(new TimeBox(&pieces.chart)),
+      m_navigator(new LineNavigator(pieces.day, *m_openStock, pieces.stepKeys, this))
 {
     ChartView &chart = pieces.chart;
     const auto chartTakesKeyboard = [&chart] { chart.setFocus(Qt::ShortcutFocusReason); };
@@ -40,6 +42,8 @@ ReviewController::ReviewController(const Pieces &pieces)
     connect(m_list, &StockListWidget::openRequested, this, &ReviewController::openFromList);
     // Whatever opened it, the stock on the chart is the one the list shows picked.
     connect(m_openStock, &OpenStockController::opened, m_list, &StockListWidget::pick);
+    connect(m_openStock, &OpenStockController::shownStepChanged, m_navigator,
+            &LineNavigator::chartMoved);
     connect(&pieces.day, &KeptDay::grew, this, [this] {
         if (m_openStock->isOpen())
             m_list->pick(m_openStock->position());

@@ -13,6 +13,7 @@ namespace velmorant {
 class ChartMenu;
 class ChartView;
 class KeptDay;
+class LineNavigator;
 class NoticePanel;
 class OpenStockController;
 class SplitterPane;
@@ -46,6 +47,8 @@ public:
     SplitterPane &listPane() { return *m_listPane; }
     OpenStockController &openStock() { return *m_openStock; }
     TimeBox &timeBox() { return *m_timeBox; }
+    // The way to any line of the day, and where the chart stands.
+    LineNavigator &navigator() { return *m_navigator; }
 
     // Ctrl+S: the chart as it stands, at its size, as
     // <day log's picture folder>/<position>-<stock code>-<step>.png; the notice says where.
@@ -61,6 +64,7 @@ private:
     SplitterPane *m_listPane;         // owned by the chart's splitter
     OpenStockController *m_openStock; // owned by the chart
     TimeBox *m_timeBox;               // owned by the chart
+    LineNavigator *m_navigator;       // owned by this
 };
 
 } // namespace velmorant

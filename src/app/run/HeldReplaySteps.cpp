@@ -30,6 +30,24 @@ void HeldReplaySteps::toTime(QTime time)
     move([time](StockStepper &stepper) { stepper.toTime(time); });
 }
 
+void HeldReplaySteps::toRow(qsizetype row)
+{
+    move([row](StockStepper &stepper) { stepper.toLinesRead(row + 1); });
+}
+
+std::optional<qsizetype> HeldReplaySteps::lineShown() const
+{
+    if (!m_stepper)
+        return std::nullopt;
+    return m_stepper->lastLineRead();
+}
+
+void HeldReplaySteps::stepShownByRun()
+{
+    if (m_stepper && m_shownStepChanged)
+        m_shownStepChanged(m_stepper->shownSteps());
+}
+
 std::optional<StepSource> HeldReplaySteps::stepSource(qsizetype step) const
 {
     if (!m_stepper)

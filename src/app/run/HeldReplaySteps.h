@@ -28,6 +28,12 @@ public:
     void back(qsizetype steps) override;
     void toEnd() override;
     void toTime(QTime time) override;
+    void toRow(qsizetype row) override;
+    std::optional<qsizetype> lineShown() const override;
+
+    // The running replay showed a step slowly enough to be followed: whoever shows the step on
+    // the chart is told, as after a move of the keys.
+    void stepShownByRun();
 
     // Where a step of the stock on the chart came from, while a stock is being replayed.
     std::optional<StepSource> stepSource(qsizetype step) const;

@@ -18,9 +18,9 @@ constexpr qint64 kFrameMs = ReplotPacer::FrameNs / 1'000'000;
 } // namespace
 
 PacedWait::PacedWait(const ReplayPace &pace, QChar timeSeparator, std::function<bool()> cut,
-                     std::function<void()> drawChart)
+                     std::function<void()> drawChart, std::function<void()> stepFollowable)
     : m_pace(pace), m_timeSeparator(timeSeparator), m_cut(std::move(cut)),
-      m_drawChart(std::move(drawChart))
+      m_drawChart(std::move(drawChart)), m_stepFollowable(std::move(stepFollowable))
 {
 }
 
@@ -50,6 +50,8 @@ void PacedWait::waitAfterStep()
         return;
     if (m_pace.waitMs(m_gapMs) >= kFrameMs && m_drawChart)
         m_drawChart();
+    if (m_pace.waitMs(m_gapMs) >= FollowableWaitMs && m_stepFollowable)
+        m_stepFollowable();
     PumpingWait(ForMsUnless([this] { return m_pace.waitMs(m_gapMs); }, m_cut));
 }
 

@@ -112,7 +112,11 @@ public:
           m_pacedWait(
               window.pace ? *window.pace : m_fastest, services.format.timeSeparator,
               [&window] { return window.pauseHolds() || velmorant::stopRequested(); },
-              window.drawChart)
+              window.drawChart,
+              [&window] {
+                  if (window.heldReplay)
+                      window.heldReplay->stepShownByRun();
+              })
     {
     }
 
