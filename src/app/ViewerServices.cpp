@@ -1,6 +1,5 @@
 #include "app/ViewerServices.h"
 
-#include "app/shell/StockPictures.h"
 #include "platform/SyntheticKeys.h"
 #include "platform/UserFolders.h"
 
@@ -20,7 +19,7 @@ ReplayServices systemReplayServices()
     static const std::unique_ptr<SyntheticKeyboard> keyboard = SystemKeyboard();
     ReplayServices services;
     services.keyboard = keyboard.get();
-    services.picturesFolder = defaultPicturesFolder();
+    services.picturesFolder = picturesFolder();
     services.format = systemNumberFormat();
     return services;
 }

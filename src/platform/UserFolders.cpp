@@ -1,5 +1,6 @@
 #include "platform/UserFolders.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace velmorant {
@@ -62,6 +63,14 @@ QString statePath()
 QString dayLogCacheFolder()
 {
     return inside(viewerCacheFolder(), u"day-logs"_s);
+}
+
+QString picturesFolder()
+{
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty())
+        pictures = QDir::homePath();
+    return pictures + u"/Velmorant Viewer"_s;
 }
 
 } // namespace velmorant

@@ -1,5 +1,6 @@
 // Where the viewer keeps its files in the user's profile: the settings file it only reads,
-// the state it keeps between sessions and the day-log cache. Each path is built here alone.
+// the state it keeps between sessions, the day-log cache and the pictures it saves. Each path
+// is built here alone.
 //
 // The folders are Qt's AppConfigLocation and CacheLocation for the organisation and
 // application name "velmorant-viewer", built from the generic locations so that the viewer
@@ -37,5 +38,9 @@ QString statePath();
 
 // viewerCacheFolder() + "/day-logs".
 QString dayLogCacheFolder();
+
+// Where the viewer saves its pictures: "Velmorant Viewer" in the user's pictures folder (the
+// home folder when the system names none).
+QString picturesFolder();
 
 } // namespace velmorant

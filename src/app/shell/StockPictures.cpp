@@ -5,19 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
 namespace velmorant {
-
-QString defaultPicturesFolder()
-{
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty())
-        pictures = QDir::homePath();
-    return pictures + u"/Velmorant Viewer"_s;
-}
 
 StockPictures::StockPictures(const QString &root, const QString &dayLogName,
                              const QDateTime &runStart)

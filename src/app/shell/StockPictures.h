@@ -12,9 +12,6 @@
 
 namespace velmorant {
 
-// Pictures/Velmorant Viewer in the user's pictures folder.
-QString defaultPicturesFolder();
-
 class StockPictures
 {
 public:
