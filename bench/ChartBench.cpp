@@ -1,7 +1,8 @@
-// Chart speed: appending one step to all 27 series, full drawings at growing lengths, and
-// a replayed 20,000-line stock into the real chart (drawing paced by the widget, the event
-// loop pumped as the window pumps it) against the recording chart, and a step back on a
-// 60,000-line stock.
+// Chart speed: appending one step to all 27 series; full drawings at growing lengths, a step
+// back and forward on a 100,000-line stock and opening the demo's largest stock, each drawn
+// step by step as the chart first drew and by pixel columns (side by side in a table at the
+// end); and a replayed 20,000-line stock into the real chart (drawing paced by the widget, the
+// event loop pumped as the window pumps it) against the recording chart.
 #include "chart/ChartView.h"
 #include "daylog/DayLogText.h"
 #include "genlog/DayLogGenerator.h"
@@ -15,13 +16,82 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
 
 using namespace velmorant;
 
 namespace {
 
 const QSize ChartSize{1600, 900};
+
+// The second argument of the side-by-side benchmarks: how the chart draws.
+ChartView::Drawing drawingOf(const benchmark::State &state)
+{
+    return state.range(1) == 0 ? ChartView::Drawing::EveryStep : ChartView::Drawing::ByColumns;
+}
+
+// Milliseconds per row of the closing table, for each drawing.
+struct TableRow
+{
+    double everyStep = -1;
+    double byColumns = -1;
+};
+std::map<std::string, TableRow> &table()
+{
+    static std::map<std::string, TableRow> rows;
+    return rows;
+}
+std::vector<std::string> &tableOrder()
+{
+    static std::vector<std::string> order;
+    return order;
+}
+void record(const std::string &row, ChartView::Drawing drawing, double ms)
+{
+    if (!table().count(row))
+        tableOrder().push_back(row);
+    (drawing == ChartView::Drawing::EveryStep ? table()[row].everyStep : table()[row].byColumns) =
+        ms;
+}
+
+void printTable()
+{
+    std::printf("\n%-44s %14s %14s %8s\n", "", "every step ms", "by columns ms", "ratio");
+    for (const std::string &name : tableOrder()) {
+        const TableRow &row = table()[name];
+        std::printf("%-44s %14.2f %14.2f %8.1f\n", name.c_str(), row.everyStep, row.byColumns,
+                    row.byColumns > 0 ? row.everyStep / row.byColumns : 0.0);
+    }
+}
+
+std::string withThousands(qint64 value)
+{
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// Charts and stocks kept from one benchmark to the next (a long one takes a while to make);
+// released before the application ends, as widgets must be.
+struct Kept
+{
+    std::unique_ptr<ChartView> chart;
+    qint64 chartSteps = -1;
+};
+Kept &kept()
+{
+    static Kept made;
+    return made;
+}
 
 // One step as the replay adds it: a candle, then a point on every plotted series, with
 // values that wander like a trading day's.
@@ -72,29 +142,45 @@ void BM_AppendStep(benchmark::State &state)
 }
 BENCHMARK(BM_AppendStep)->Unit(benchmark::kNanosecond)->MinTime(2);
 
-// A full drawing after one more step (so the curve is fitted again), at a length.
+// A full drawing after one more step (so the curve is fitted again), at a length, drawn
+// either way. The chart of one length serves both ways.
 void BM_FullReplot(benchmark::State &state)
 {
-    ChartView chart;
-    chart.resize(ChartSize);
-    chart.show();
-    StepMaker steps;
-    for (qint64 i = 0; i < state.range(0); ++i)
-        steps.add(chart);
-    chart.replotNow();
-    for (auto _ : state) {
-        steps.add(chart);
-        chart.replotNow();
+    static std::unique_ptr<StepMaker> steps;
+    std::unique_ptr<ChartView> &chart = kept().chart;
+    if (kept().chartSteps != state.range(0)) {
+        chart.reset();
+        chart = std::make_unique<ChartView>();
+        chart->resize(ChartSize);
+        chart->show();
+        steps = std::make_unique<StepMaker>();
+        for (qint64 i = 0; i < state.range(0); ++i)
+            steps->add(*chart);
+        kept().chartSteps = state.range(0);
     }
-    state.counters["steps"] = static_cast<double>(chart.pointCount(Series::Series13));
+    chart->setDrawing(drawingOf(state));
+    chart->replotNow();
+    QElapsedTimer timer;
+    double totalNs = 0;
+    for (auto _ : state) {
+        steps->add(*chart);
+        timer.start();
+        chart->replotNow();
+        totalNs += static_cast<double>(timer.nsecsElapsed());
+    }
+    state.counters["steps"] = static_cast<double>(chart->pointCount(Series::Series13));
+    record("drawing, " + withThousands(state.range(0)) + " steps", drawingOf(state),
+           totalNs / static_cast<double>(state.iterations()) / 1e6);
 }
-BENCHMARK(BM_FullReplot)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+// Both drawings of one length in a row, on the same chart.
+void BothDrawingsPerLength(benchmark::internal::Benchmark *benchmark)
+{
+    for (const int64_t steps : {500, 2000, 10000, 100000, 1000000}) {
+        benchmark->Args({steps, 0});
+        benchmark->Args({steps, 1});
+    }
+}
+BENCHMARK(BM_FullReplot)->Apply(BothDrawingsPerLength)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The replay's surroundings in the window: two pumps at every row head, one after it.
 class PumpingControl final : public ReplayControl
@@ -168,59 +254,122 @@ BENCHMARK(BM_ReplayStockIntoChartVsRecording)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// A step back on a 60,000-line stock opened in the real chart: the stepper's part alone (the
-// chart's last steps dropped, the title and the carried time restored) and with the drawing the
-// user then sees; against opening the stock afresh up to the same step, which a chart without
-// a step back would need.
-void BM_StepBackOnALongStock(benchmark::State &state)
+// One generated stock of `lines` lines, grouped, with the lines it came from.
+struct LongStock
+{
+    explicit LongStock(const GeneratorOptions &options)
+        : log(DayLogText::fromBytes(GenerateDayLog(options))), lines(log),
+          grouping(GroupHeadless(lines, HeadlessSettings{}))
+    {
+    }
+    // The stock with the most lines.
+    const StockLines &largest() const
+    {
+        return grouping.stocks[static_cast<std::size_t>(grouping.array_hoga_no[0])];
+    }
+
+    DayLogText log;
+    LogLinesView lines;
+    StockGrouping grouping;
+};
+
+// A step back and a step forward on a 100,000-line stock opened in the real chart, each with
+// the drawing the user then sees.
+void BM_StepOnALongStock(benchmark::State &state)
 {
     GeneratorOptions options;
     options.seed = 9;
     options.stocks = 1;
-    options.lines = 60000;
+    options.lines = state.range(0);
     options.encoding = GeneratedEncoding::Utf8;
-    const DayLogText log = DayLogText::fromBytes(GenerateDayLog(options));
-    const LogLinesView lines(log);
-    const StockGrouping grouping = GroupHeadless(lines, HeadlessSettings{});
-    const StockLines &stock = grouping.stocks[static_cast<std::size_t>(grouping.array_hoga_no[0])];
+    static std::unique_ptr<LongStock> stock;
+    static qint64 made = -1;
+    if (made != options.lines) {
+        stock = std::make_unique<LongStock>(options);
+        made = options.lines;
+    }
 
     ChartView chart;
     chart.resize(ChartSize);
     chart.show();
-    StockStepper stepper(lines, stock, QStringLiteral("bench.log"), LineValues{}, NumberFormat{},
-                         chart);
+    chart.setDrawing(drawingOf(state));
+    StockStepper stepper(stock->lines, stock->largest(), QStringLiteral("bench.log"), LineValues{},
+                         NumberFormat{}, chart);
     stepper.showStart();
     stepper.toEnd();
     chart.replotNow();
     const qsizetype steps = stepper.shownSteps();
 
-    double backNs = 0, drawnNs = 0, reopenNs = 0;
+    double backNs = 0, forwardNs = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
-        stepper.toEnd();
         timer.start();
         stepper.back(1);
-        backNs += static_cast<double>(timer.nsecsElapsed());
         chart.replotNow();
-        const double drawn = static_cast<double>(timer.nsecsElapsed());
-        drawnNs += drawn;
-        state.SetIterationTime(drawn / 1e9);
-
-        state.PauseTiming();
+        const double back = static_cast<double>(timer.nsecsElapsed());
         timer.start();
-        stepper.showStart();
-        stepper.forward(steps - 1);
+        stepper.forward(1);
         chart.replotNow();
-        reopenNs += static_cast<double>(timer.nsecsElapsed());
-        state.ResumeTiming();
+        const double forward = static_cast<double>(timer.nsecsElapsed());
+        backNs += back;
+        forwardNs += forward;
+        state.SetIterationTime((back + forward) / 1e9);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["back_ms"] = backNs / runs / 1e6;
-    state.counters["back_drawn_ms"] = drawnNs / runs / 1e6;
-    state.counters["reopened_ms"] = reopenNs / runs / 1e6;
+    state.counters["forward_ms"] = forwardNs / runs / 1e6;
+    const std::string at = " at " + withThousands(steps) + " steps";
+    record("step back, drawn," + at, drawingOf(state), backNs / runs / 1e6);
+    record("step forward, drawn," + at, drawingOf(state), forwardNs / runs / 1e6);
 }
-BENCHMARK(BM_StepBackOnALongStock)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepOnALongStock)
+    ->ArgsProduct({{100000}, {0, 1}})
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+
+// Opening the largest stock of the demo's large day (the window reads it whole, then draws):
+// the demo's day as the demo makes it.
+void BM_OpenTheDemosLargestStock(benchmark::State &state)
+{
+    static std::unique_ptr<LongStock> day;
+    if (!day) {
+        GeneratorOptions options;
+        options.seed = 14;
+        options.stocks = 300;
+        options.lines = 300000;
+        options.skew = 1.1;
+        options.encoding = GeneratedEncoding::Cp949;
+        day = std::make_unique<LongStock>(options);
+    }
+    ChartView chart;
+    chart.resize(ChartSize);
+    chart.show();
+    chart.setDrawing(drawingOf(state));
+    chart.replotNow();
+    StockStepper stepper(day->lines, day->largest(), QStringLiteral("bench.log"), LineValues{},
+                         NumberFormat{}, chart);
+    double totalNs = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        stepper.showStart();
+        stepper.toEnd();
+        chart.replotNow();
+        const auto took = static_cast<double>(timer.nsecsElapsed());
+        totalNs += took;
+        state.SetIterationTime(took / 1e9);
+    }
+    state.counters["steps"] = static_cast<double>(stepper.shownSteps());
+    record("opening the demo's largest stock (" + withThousands(stepper.shownSteps()) + " steps)",
+           drawingOf(state), totalNs / static_cast<double>(state.iterations()) / 1e6);
+}
+BENCHMARK(BM_OpenTheDemosLargestStock)
+    ->ArgsProduct({{0}, {0, 1}})
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -234,5 +383,7 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    kept() = {};
+    printTable();
     return 0;
 }

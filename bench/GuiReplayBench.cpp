@@ -12,20 +12,19 @@
 // run on a virtual clock, so the fixed waits of the notices are not counted.
 #include "FtpTestServer.h"
 #include "TestSettingsFile.h"
-#include "app/ChartButton.h"
-#include "app/FileListBox.h"
-#include "app/Fonts.h"
-#include "app/MainForm.h"
-#include "app/OpenStock.h"
-#include "app/ReviewControls.h"
-#include "app/ReviewDay.h"
-#include "app/ProgramState.h"
-#include "app/ServerListing.h"
-#include "app/SpinEdit.h"
+#include "app/Viewer.h"
+#include "app/review/OpenStockController.h"
+#include "app/review/ReviewController.h"
+#include "app/shell/ProgramState.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/Fonts.h"
+#include "app/widgets/SpinEdit.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
 #include "genlog/DayLogGenerator.h"
 #include "platform/Clock.h"
 #include "platform/testing/ProcessUsage.h"
+#include "replay/KeptDay.h"
 #include "server/ServerSettings.h"
 
 #include <QApplication>
@@ -57,16 +56,15 @@ int runWindow(const QString &settingsPath)
     VirtualClock clock;
     ScopedDelayClock useClock(clock);
 
-    Tmain_Form form;
+    ViewerServices services;
+    services.replay.access.loadSettings = [settingsPath] {
+        return loadServerSettings(settingsPath);
+    };
+    Viewer viewer(services);
+    Tmain_Form &form = viewer.window();
     form.showMaximized();
     if (!QTest::qWaitForWindowExposed(&form))
         return 2;
-    ServerAccess access;
-    access.loadSettings = [settingsPath] { return loadServerSettings(settingsPath); };
-    installServerListing(form, access);
-    ReplayServices services;
-    services.access = access;
-    installChartReplay(form, form.chart(), services);
 
     form.findChild<QPushButton *>(u"Button93"_s)->click();
     if (FTP_Tag() != 1)
@@ -89,7 +87,7 @@ int runWindow(const QString &settingsPath)
     const qint64 peakAfterRun = testsystem::PeakResidentKiB();
 
     // The day stays; the list's summaries once more, timed, and the largest stock opened.
-    const ReviewDay &day = form.reviewDay();
+    const KeptDay &day = viewer.keptDay();
     if (!day.isKept())
         return 5;
     elapsed.restart();
@@ -97,13 +95,13 @@ int runWindow(const QString &settingsPath)
         SummarizeStocks(LogLinesView(day.lines()), day.grouping(), day.format());
     const qint64 summaryMs = elapsed.elapsed();
     elapsed.restart();
-    if (!form.review().openStock().open(0))
+    if (!viewer.review().openStock().open(0))
         return 6;
     const qint64 openMs = elapsed.elapsed();
     std::printf("%lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(ms),
                 static_cast<long long>(replots), static_cast<long long>(peakAfterRun),
                 static_cast<long long>(summaryMs), static_cast<long long>(openMs),
-                static_cast<long long>(form.review().openStock().shownSteps()),
+                static_cast<long long>(viewer.review().openStock().shownSteps()),
                 static_cast<long long>(testsystem::PeakResidentKiB()));
     return summaries.empty() ? 7 : 0;
 }
@@ -172,8 +170,9 @@ int runBenchmark(qsizetype lines, qsizetype stocks, const char *self)
                 static_cast<long long>(replots),
                 1000.0 * static_cast<double>(replots) /
                     static_cast<double>(std::max<qint64>(guiMs, 1)));
-    std::printf("window peak memory after the run: %.0f MiB; budget 3.2 x file + 250 MB = %.0f MiB\n",
-                peakMiB, 3.2 * fileMiB + 250.0);
+    std::printf(
+        "window peak memory after the run: %.0f MiB; budget 3.2 x file + 250 MB = %.0f MiB\n",
+        peakMiB, 3.2 * fileMiB + 250.0);
     std::printf("stock list summaries of the kept day: %lld ms\n", figures[3].toLongLong());
     std::printf("largest stock opened whole: %lld ms for %lld steps\n", figures[4].toLongLong(),
                 figures[5].toLongLong());

@@ -29,8 +29,9 @@ mkdir -p "$folder"
     --eol lf --output "$folder/20261210.log"
 "$bin/tools/genlog/velmorant-genlog" --stocks 30 --lines 9000 --seed 13 --encoding utf8-bom \
     --eol crlf --output "$folder/20261211.log"
-# A full trading day as the engine writes it (CP949, CRLF): 300 stocks, 300,000 lines, a few
-# busy stocks and many quiet ones. Generated once into the cache and reused.
+# A full trading day as the engine writes it (CP949, CRLF): 300 stocks, 300,000 lines of the
+# stocks and about 4,600 notices of the engine's own, a few busy stocks and many quiet ones.
+# Generated once into the cache and reused.
 big_options=(--stocks 300 --lines 300000 --skew 1.1 --seed 14 --encoding cp949 --eol crlf)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/velmorant-viewer/demo"
 # Named by the options and by a small sample of the generator's output, so a cached log

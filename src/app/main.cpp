@@ -1,13 +1,10 @@
-// Velmorant Viewer: applies the dark look, creates the main window and runs its loop.
-#include "app/ChartButton.h"
-#include "app/DarkStyle.h"
-#include "app/DayFollowing.h"
-#include "app/Fonts.h"
-#include "app/MainForm.h"
-#include "app/ProgramState.h"
-#include "app/ServerListing.h"
-#include "app/Translations.h"
-#include "chart/ChartView.h"
+// Velmorant Viewer: applies the dark look, builds the viewer and runs the window's loop.
+#include "app/Viewer.h"
+#include "app/shell/ProgramState.h"
+#include "app/widgets/DarkStyle.h"
+#include "app/widgets/Fonts.h"
+#include "app/widgets/Translations.h"
+#include "app/window/MainForm.h"
 
 #include <QApplication>
 
@@ -22,12 +19,9 @@ int main(int argc, char **argv)
     velmorant::installFontSubstitutions();
     velmorant::applyDarkStyleOrReport(app);
 
-    velmorant::Tmain_Form form;
-    velmorant::main_Form = &form;
-    velmorant::installServerListing(form);
-    velmorant::installChartReplay(form, form.chart(), velmorant::systemReplayServices());
-    velmorant::installDayFollowing(form);
-    form.showMaximized();
+    velmorant::Viewer viewer(velmorant::systemViewerServices());
+    velmorant::main_Form = &viewer.window();
+    viewer.window().showMaximized();
 
     const int result = QApplication::exec();
     velmorant::main_Form = nullptr;

@@ -5,6 +5,7 @@
 #include "chart/BlendedDrawing.h"
 #include "chart/ChartSeries.h"
 #include "chart/ChartStyle.h"
+#include "chart/PixelColumns.h"
 #include "chart/SeriesBand.h"
 
 #include <algorithm>
@@ -146,6 +147,73 @@ std::pair<qsizetype, qsizetype> shownIndices(const ChartSeries &series, const Ba
     return {qMax<qsizetype>(0, first - 1), qMin(series.count(which), last + 1)};
 }
 
+// The first point of `which` among [from, last) whose pixel lies right of `x`, for X that
+// only grows.
+qsizetype firstRightOf(const ChartSeries &series, const BandAxes &axes, Series which,
+                       qsizetype from, qsizetype last, double x)
+{
+    while (from < last) {
+        const qsizetype middle = from + (last - from) / 2;
+        if (pixelOf(series, axes, which, middle).x() <= x)
+            from = middle + 1;
+        else
+            last = middle;
+    }
+    return from;
+}
+
+// A column of this many points or fewer is filled point by point: that costs no more than a
+// column and draws exactly what they fill.
+constexpr qsizetype FewColumnPoints = 8;
+
+// The filled stretches of the band's pixel columns, column after column: where several
+// points of a column fill, the stretches that touch are one line.
+class ColumnSpans
+{
+public:
+    // Point `index` in `column`, if Series20 lies below Series14 there.
+    void add(const ChartSeries &series, const QCPAxis &valueAxis, int column, qsizetype index)
+    {
+        double x = 0, below = 0, above = 0;
+        series.pointAt(Series::Series20, index, x, below);
+        series.pointAt(Series::Series14, index, x, above);
+        if (below < above)
+            add(column, valueAxis.coordToPixel(above), valueAxis.coordToPixel(below));
+    }
+
+    void add(int column, double top, double bottom)
+    {
+        if (column != m_column) {
+            flush();
+            m_column = column;
+        }
+        m_spans.emplace_back(top, bottom);
+    }
+
+    const QVector<QLineF> &lines()
+    {
+        flush();
+        return m_lines;
+    }
+
+private:
+    void flush()
+    {
+        std::sort(m_spans.begin(), m_spans.end());
+        for (std::size_t i = 0; i < m_spans.size();) {
+            double top = m_spans[i].first, bottom = m_spans[i].second;
+            for (++i; i < m_spans.size() && m_spans[i].first <= bottom + 1; ++i)
+                bottom = qMax(bottom, m_spans[i].second);
+            m_lines.append(QLineF(m_column + 0.5, top, m_column + 0.5, bottom));
+        }
+        m_spans.clear();
+    }
+
+    int m_column = std::numeric_limits<int>::min();
+    std::vector<std::pair<double, double>> m_spans;
+    QVector<QLineF> m_lines;
+};
+
 // Series14's labels, drawn as SymbolMarks places them.
 class SymbolMarksLayer final : public QCPLayerable
 {
@@ -281,7 +349,11 @@ protected:
         gradient.setColorAt(0, chartstyle::BandTop);
         gradient.setColorAt(1, chartstyle::BandBottom);
         if (last - first > area.width()) {
-            drawDense(painter, first, last, gradient);
+            if (m_series.drawsByColumns() && m_series.keysAscending(lower) &&
+                !m_axes.keyAxisOf(SpecOf(lower))->rangeReversed())
+                drawByColumns(painter, first, last, gradient);
+            else
+                drawDense(painter, first, last, gradient);
             return;
         }
         std::vector<double> firstValues, secondValues;
@@ -314,6 +386,46 @@ protected:
     }
 
 private:
+    // More points than pixel columns, taken a column at a time: a column of a few points as
+    // below, one of many from the highest Series14 to the lowest Series20 value of its points
+    // where Series20 lies below.
+    void drawByColumns(QCPPainter *painter, qsizetype first, qsizetype last,
+                       const QLinearGradient &gradient)
+    {
+        const QCPAxis *keyAxis = m_axes.keyAxisOf(SpecOf(Series::Series20));
+        const QCPAxis *valueAxis = m_axes.value(Band::CheckLine);
+        const auto columnOf = [&](qsizetype i) {
+            double x = 0, y = 0;
+            m_series.pointAt(Series::Series20, i, x, y);
+            return static_cast<int>(std::floor(keyAxis->coordToPixel(x)));
+        };
+        ColumnSpans spans;
+        // The run ends about where the keys pass the column's right edge: guessed as if they
+        // were evenly spaced, as steps are.
+        double firstX = 0, lastX = 0, y = 0;
+        m_series.pointAt(Series::Series20, first, firstX, y);
+        m_series.pointAt(Series::Series20, last - 1, lastX, y);
+        const double spacing = last - first > 1 ? (lastX - firstX) / double(last - 1 - first) : 0;
+        const auto endGuess = [&](qsizetype at, int column) -> qsizetype {
+            const double steps = std::ceil((keyAxis->pixelToCoord(column + 1) - firstX) / spacing);
+            if (!(spacing > 0) || !(steps < 1e15))
+                return at + 1;
+            return first + static_cast<qsizetype>(qMax(0.0, steps));
+        };
+        for (const ColumnRun &run : ColumnRuns(first, last, columnOf, endGuess)) {
+            if (run.last - run.first <= FewColumnPoints) {
+                for (qsizetype i = run.first; i < run.last; ++i)
+                    spans.add(m_series, *valueAxis, run.column, i);
+                continue;
+            }
+            const RangeExtremes::Span span = m_series.lowerBandExtremes(run.first, run.last);
+            if (span.hasLow())
+                spans.add(run.column, valueAxis->coordToPixel(span.high),
+                          valueAxis->coordToPixel(span.low));
+        }
+        drawLines(painter, spans.lines(), gradient);
+    }
+
     // More points than pixel columns: each column filled where any of its points has
     // Series20 below Series14, between the two values (the crossings between points lie
     // inside the column).
@@ -322,33 +434,19 @@ private:
     {
         const QCPAxis *keyAxis = m_axes.keyAxisOf(SpecOf(Series::Series20));
         const QCPAxis *valueAxis = m_axes.value(Band::CheckLine);
-        QVector<QLineF> lines;
-        std::vector<std::pair<double, double>> spans;
-        int column = std::numeric_limits<int>::min();
-        const auto flush = [&] {
-            std::sort(spans.begin(), spans.end());
-            for (std::size_t i = 0; i < spans.size();) {
-                double top = spans[i].first, bottom = spans[i].second;
-                for (++i; i < spans.size() && spans[i].first <= bottom + 1; ++i)
-                    bottom = qMax(bottom, spans[i].second);
-                lines.append(QLineF(column + 0.5, top, column + 0.5, bottom));
-            }
-            spans.clear();
-        };
+        ColumnSpans spans;
         for (qsizetype i = first; i < last; ++i) {
-            double lowX = 0, below = 0, highX = 0, above = 0;
-            m_series.pointAt(Series::Series20, i, lowX, below);
-            m_series.pointAt(Series::Series14, i, highX, above);
-            if (!(below < above))
-                continue;
-            const int at = static_cast<int>(std::floor(keyAxis->coordToPixel(lowX)));
-            if (at != column) {
-                flush();
-                column = at;
-            }
-            spans.emplace_back(valueAxis->coordToPixel(above), valueAxis->coordToPixel(below));
+            double x = 0, y = 0;
+            m_series.pointAt(Series::Series20, i, x, y);
+            spans.add(m_series, *valueAxis, static_cast<int>(std::floor(keyAxis->coordToPixel(x))),
+                      i);
         }
-        flush();
+        drawLines(painter, spans.lines(), gradient);
+    }
+
+    void drawLines(QCPPainter *painter, const QVector<QLineF> &lines,
+                   const QLinearGradient &gradient)
+    {
         DrawBlended(*painter, clipRect(), chartstyle::BandOpacity, [&](QPainter &shapes) {
             shapes.setRenderHint(QPainter::Antialiasing, false);
             shapes.setPen(QPen(QBrush(gradient), 1));
@@ -411,7 +509,16 @@ std::vector<ShownMark> SymbolMarks::place(const ChartSeries &series, const BandA
     // overlaps one of them, or stands above or below one, which on a long stock whose
     // line jumps would fill the band with text.
     double keptRight = -std::numeric_limits<double>::infinity();
+    // Along X that only grows, the next label that can be kept is found by bisection: the
+    // labels in between would all start before the end of the last one kept.
+    const bool leap = series.drawsByColumns() && series.keysAscending(marked) &&
+                      !axes.keyAxisOf(SpecOf(marked))->rangeReversed();
     for (qsizetype i = first; i < last; ++i) {
+        if (leap) {
+            i = series.nextLabelled(marked, i);
+            if (i < 0 || i >= last)
+                break;
+        }
         const QString label = series.label(marked, i);
         if (label.isEmpty())
             continue;
@@ -425,6 +532,10 @@ std::vector<ShownMark> SymbolMarks::place(const ChartSeries &series, const BandA
             continue;
         marks.push_back({i, label, box});
         keptRight = box.right();
+        if (leap) {
+            // The first point right of that end; the loop's step is taken back.
+            i = firstRightOf(series, axes, marked, i + 1, last, keptRight) - 1;
+        }
     }
     return marks;
 }

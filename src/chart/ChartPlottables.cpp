@@ -3,10 +3,12 @@
 #include "chart/BandLayout.h"
 #include "chart/BlendedDrawing.h"
 #include "chart/ChartStyle.h"
+#include "chart/PixelColumns.h"
 
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <qcustomplot.h>
 
@@ -23,10 +25,101 @@ double stepPixels(const QCPAxis &keyAxis)
     return std::abs(keyAxis.coordToPixel(1) - keyAxis.coordToPixel(0));
 }
 
+// The pixel column a key lands in, for lines, candles and bars; and for symbols, which stand
+// centred on the nearest pixel.
+int floorColumn(const QCPAxis &keyAxis, double key)
+{
+    return static_cast<int>(std::floor(keyAxis.coordToPixel(key)));
+}
+
+int nearestColumn(const QCPAxis &keyAxis, double key)
+{
+    return qRound(keyAxis.coordToPixel(key));
+}
+
+// The index of the first point at or past `limit` among [first, last), guessed as if their keys
+// were evenly spaced (as a chart's steps are): reading only the two ends, where a search would
+// touch memory all along the points.
+template <class KeyOf> auto evenKeyGuess(qsizetype first, qsizetype last, KeyOf key)
+{
+    const double from = first < last ? key(first) : 0;
+    const double spacing =
+        last - first > 1 ? (key(last - 1) - from) / static_cast<double>(last - 1 - first) : 0;
+    return [first, from, spacing](double limit) -> qsizetype {
+        const double steps = std::ceil((limit - from) / spacing);
+        if (!(spacing > 0) || !(steps < 1e15))
+            return first;
+        return first + static_cast<qsizetype>(qMax(0.0, steps));
+    };
+}
+
+// Where the run of points from `at` in pixel column `column` ends, guessed from the keys:
+// the first point past the column's right edge (`edge` 1 for columns that floor the pixel,
+// 0.5 for those that round it).
+template <class Data>
+auto keyEndGuess(const Data &data, const QCPAxis &axis, double edge, qsizetype first,
+                 qsizetype last)
+{
+    const auto begin = data.constBegin();
+    const auto guess = evenKeyGuess(first, last, [begin](qsizetype i) { return (begin + i)->key; });
+    return [guess, &axis, edge](qsizetype, int column) {
+        return guess(axis.pixelToCoord(column + edge));
+    };
+}
+
+// Whether `points` in view are drawn column by column: only where they outnumber the
+// columns (otherwise every point is drawn as it always was), and only with keys that only
+// grow on an axis that is not reversed, whose columns then never fall from point to point.
+bool byColumns(const PlottableSource &source, Series series, const QCPAxis *keyAxis,
+               qsizetype points)
+{
+    return source.drawsByColumns() && keyAxis && !keyAxis->rangeReversed() &&
+           source.keysAscending(series) && points > keyAxis->axisRect()->width();
+}
+
+// In index order, without repeats, the points of a run that can differ on screen: its first,
+// its lowest, its highest and its last; every point of a column with a few (that costs no
+// more than a column, and draws exactly what they draw).
+constexpr qsizetype FewPoints = 8;
+
+// A line's symbols in a column of more points than this form a ribbon from its lowest to its
+// highest row: so many points of a line that moves a little from one to the next visit every
+// row between. Fewer are stamped one by one.
+constexpr qsizetype RibbonPoints = 48;
+
+std::vector<qsizetype> shownPoints(const ColumnRun &run, const RangeExtremes::Span &span)
+{
+    if (run.last - run.first <= FewPoints || (!span.hasLow() && !span.hasHigh())) {
+        std::vector<qsizetype> every;
+        for (qsizetype i = run.first; i < run.last; ++i)
+            every.push_back(i);
+        return every;
+    }
+    std::vector<qsizetype> points{run.first, run.last - 1};
+    if (span.hasLow())
+        points.push_back(span.lowAt);
+    if (span.hasHigh())
+        points.push_back(span.highAt);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+std::vector<qsizetype> shownPoints(const ColumnRun &run, const PlottableSource &source,
+                                   Series series)
+{
+    if (run.last - run.first <= FewPoints)
+        return shownPoints(run, RangeExtremes::Span{});
+    return shownPoints(run, source.extremes(series, run.first, run.last));
+}
+
 class CandlePlottable final : public QCPFinancial
 {
 public:
-    using QCPFinancial::QCPFinancial;
+    CandlePlottable(QCPAxis *keyAxis, QCPAxis *valueAxis, const PlottableSource &source)
+        : QCPFinancial(keyAxis, valueAxis), m_source(source)
+    {
+    }
 
 protected:
     void draw(QCPPainter *painter) override
@@ -42,35 +135,53 @@ protected:
         // Each column: from the lowest low to the highest high of its candles, in the
         // colour of its first open against its last close.
         QVector<QLineF> rising, falling;
-        int column = std::numeric_limits<int>::min();
-        double open = 0, close = 0, low = 0, high = 0;
-        const auto flush = [&] {
-            if (column == std::numeric_limits<int>::min())
-                return;
+        const auto add = [&](int column, double open, double close, double low, double high) {
             const QLineF line(column + 0.5, valueAxis->coordToPixel(low), column + 0.5,
                               valueAxis->coordToPixel(high));
             (close >= open ? rising : falling).append(line);
         };
-        for (auto it = begin; it != end; ++it) {
-            const int x = static_cast<int>(std::floor(keyAxis->coordToPixel(it->key)));
-            if (x != column) {
-                flush();
-                column = x;
-                open = it->open;
-                low = it->low;
-                high = it->high;
-            } else {
-                low = qMin(low, it->low);
-                high = qMax(high, it->high);
+        if (m_source.drawsByColumns() && !keyAxis->rangeReversed()) {
+            const auto base = mDataContainer->constBegin();
+            const auto columnOf = [&](qsizetype i) {
+                return floorColumn(*keyAxis, (base + i)->key);
+            };
+            for (const ColumnRun &run :
+                 ColumnRuns(begin - base, end - base, columnOf,
+                            keyEndGuess(*mDataContainer, *keyAxis, 1, begin - base, end - base))) {
+                const RangeExtremes::Span span =
+                    m_source.extremes(Series::Series13, run.first, run.last);
+                add(run.column, (base + run.first)->open, (base + run.last - 1)->close, span.low,
+                    span.high);
             }
-            close = it->close;
+        } else {
+            int column = std::numeric_limits<int>::min();
+            double open = 0, close = 0, low = 0, high = 0;
+            for (auto it = begin; it != end; ++it) {
+                const int x = floorColumn(*keyAxis, it->key);
+                if (x != column) {
+                    if (column != std::numeric_limits<int>::min())
+                        add(column, open, close, low, high);
+                    column = x;
+                    open = it->open;
+                    low = it->low;
+                    high = it->high;
+                } else {
+                    low = qMin(low, it->low);
+                    high = qMax(high, it->high);
+                }
+                close = it->close;
+            }
+            if (column != std::numeric_limits<int>::min())
+                add(column, open, close, low, high);
         }
-        flush();
         painter->setPen(penPositive());
         painter->drawLines(rising);
         painter->setPen(penNegative());
         painter->drawLines(falling);
     }
+
+private:
+    const PlottableSource &m_source;
 };
 
 // The bars, see-through: every bar is painted opaque and the whole blended once (bars
@@ -79,7 +190,10 @@ protected:
 class BarPlottable final : public QCPBars
 {
 public:
-    using QCPBars::QCPBars;
+    BarPlottable(QCPAxis *keyAxis, QCPAxis *valueAxis, const PlottableSource &source, Series series)
+        : QCPBars(keyAxis, valueAxis), m_source(source), m_series(series)
+    {
+    }
 
 protected:
     void draw(QCPPainter *painter) override
@@ -93,24 +207,38 @@ protected:
         if (begin == end)
             return;
         QVector<QRectF> shapes;
+        const auto column = [&](int x, double lowest, double highest) {
+            const double top = valueAxis->coordToPixel(highest);
+            const double bottom = valueAxis->coordToPixel(lowest);
+            shapes.append(QRectF(x, qMin(top, bottom), 1, std::abs(bottom - top)));
+        };
         if (stepPixels(*keyAxis) >= DenseStepPixels) {
             for (auto it = begin; it != end; ++it)
                 shapes.append(getBarRect(it->key, it->value));
+        } else if (m_source.drawsByColumns() && m_source.keysAscending(m_series) &&
+                   !keyAxis->rangeReversed()) {
+            const auto base = mDataContainer->constBegin();
+            const auto columnOf = [&](qsizetype i) {
+                return floorColumn(*keyAxis, (base + i)->key);
+            };
+            for (const ColumnRun &run :
+                 ColumnRuns(begin - base, end - base, columnOf,
+                            keyEndGuess(*mDataContainer, *keyAxis, 1, begin - base, end - base))) {
+                const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
+                column(run.column, qMin(baseValue(), span.low), qMax(baseValue(), span.high));
+            }
         } else {
-            int column = std::numeric_limits<int>::min();
             double lowest = 0, highest = 0;
+            int at = std::numeric_limits<int>::min();
             const auto flush = [&] {
-                if (column == std::numeric_limits<int>::min())
-                    return;
-                const double top = valueAxis->coordToPixel(highest);
-                const double bottom = valueAxis->coordToPixel(lowest);
-                shapes.append(QRectF(column, qMin(top, bottom), 1, std::abs(bottom - top)));
+                if (at != std::numeric_limits<int>::min())
+                    column(at, lowest, highest);
             };
             for (auto it = begin; it != end; ++it) {
-                const int x = static_cast<int>(std::floor(keyAxis->coordToPixel(it->key)));
-                if (x != column) {
+                const int x = floorColumn(*keyAxis, it->key);
+                if (x != at) {
                     flush();
-                    column = x;
+                    at = x;
                     lowest = qMin(baseValue(), it->value);
                     highest = qMax(baseValue(), it->value);
                 } else {
@@ -129,7 +257,66 @@ protected:
             shapesPainter.drawRects(shapes);
         });
     }
+
+private:
+    const PlottableSource &m_source;
+    Series m_series;
 };
+
+// The points of the line through the points [first, last) (keys that only grow) that
+// QCustomPlot's adaptive sampling draws: where they average two or more a pixel, each pixel's
+// first point, lowest and highest value, and last point as the sampling places them, found a
+// pixel at a time by bisection, so the same line costs the pixels instead of the points.
+// `valuesOf(first, last)` gives the extremes of the values of [first, last).
+template <class KeyOf, class ValueOf, class ValuesOf>
+QVector<QCPGraphData> sampledLine(const QCPAxis &keyAxis, qsizetype first, qsizetype last,
+                                  KeyOf key, ValueOf value, ValuesOf valuesOf)
+{
+    QVector<QCPGraphData> line;
+    if (first >= last)
+        return line;
+    const double keyPixelSpan =
+        qAbs(keyAxis.coordToPixel(key(first)) - keyAxis.coordToPixel(key(last - 1)));
+    qsizetype maxCount = std::numeric_limits<int>::max();
+    if (2 * keyPixelSpan + 2 < static_cast<double>(std::numeric_limits<int>::max()))
+        maxCount = static_cast<int>(2 * keyPixelSpan + 2);
+    if (last - first < maxCount) {
+        for (qsizetype i = first; i < last; ++i)
+            line.append(QCPGraphData(key(i), value(i)));
+        return line;
+    }
+    const auto startOf = [&](double k) {
+        return keyAxis.pixelToCoord(static_cast<int>(keyAxis.coordToPixel(k)));
+    };
+    double start = startOf(key(first));
+    double lastEnd = start;
+    const double epsilon = qAbs(start - keyAxis.pixelToCoord(keyAxis.coordToPixel(start) + 1.0));
+    const auto guess = evenKeyGuess(first, last, key);
+    qsizetype at = first;
+    while (at < last) {
+        // The interval: the points whose keys lie below start + epsilon.
+        const double limit = start + epsilon;
+        const qsizetype beyond =
+            RunEnd(at, last, guess(limit), [&](qsizetype i) { return key(i) < limit; });
+        if (beyond - at >= 2) {
+            const RangeExtremes::Span span = valuesOf(at, beyond);
+            if (lastEnd < start - epsilon)
+                line.append(QCPGraphData(start + epsilon * 0.2, value(at)));
+            line.append(QCPGraphData(start + epsilon * 0.25, span.low));
+            line.append(QCPGraphData(start + epsilon * 0.75, span.high));
+            if (beyond < last && key(beyond) > start + epsilon * 2)
+                line.append(QCPGraphData(start + epsilon * 0.8, value(beyond - 1)));
+        } else {
+            line.append(QCPGraphData(key(at), value(at)));
+        }
+        if (beyond < last) {
+            lastEnd = key(beyond - 1);
+            start = startOf(key(beyond));
+        }
+        at = beyond;
+    }
+    return line;
+}
 
 // A line drawn as its separate segments in one call, as QCustomPlot draws lines on screen:
 // this painter strokes a long zigzag polyline wider than a pixel as one shape, at great
@@ -158,6 +345,26 @@ struct Stamp
         QRgb colour;
     };
     std::vector<Pixel> pixels;
+    // Each column of the symbol as one stretch of one colour, when every column is one.
+    struct Strip
+    {
+        int dx;
+        int top;
+        int bottom;
+        QRgb colour;
+    };
+    std::vector<Strip> strips;
+    bool inStrips = true;
+    bool oneColour = true; // every pixel of the symbol in one colour
+
+    const Strip *stripAt(int dx) const
+    {
+        for (const Strip &strip : strips) {
+            if (strip.dx == dx)
+                return &strip;
+        }
+        return nullptr;
+    }
 };
 
 Stamp stampOf(const QCPScatterStyle &style, const QPen &linePen)
@@ -182,18 +389,294 @@ Stamp stampOf(const QCPScatterStyle &style, const QPen &linePen)
                 stamp.pixels.push_back({x - side / 2, y - side / 2, line[x]});
         }
     }
+    for (const Stamp::Pixel &pixel : stamp.pixels) {
+        if (pixel.colour != stamp.pixels.front().colour)
+            stamp.oneColour = false;
+    }
+    // Pixels come row by row: gather them column by column.
+    for (const Stamp::Pixel &pixel : stamp.pixels) {
+        auto strip = std::find_if(stamp.strips.begin(), stamp.strips.end(),
+                                  [&](const Stamp::Strip &s) { return s.dx == pixel.dx; });
+        if (strip == stamp.strips.end()) {
+            stamp.strips.push_back({pixel.dx, pixel.dy, pixel.dy, pixel.colour});
+        } else if (strip->bottom + 1 == pixel.dy && strip->colour == pixel.colour) {
+            strip->bottom = pixel.dy;
+        } else {
+            stamp.inStrips = false;
+        }
+    }
     return stamp;
 }
 
+// Symbols stamped into a picture of the clip area, then drawn in one go: only the rows they
+// touched, which for a row of flags is a thin stripe of the band; the picture is left
+// transparent again for the next series.
+class StampedPicture
+{
+public:
+    StampedPicture(const QRect &area, const Stamp &stamp)
+        : m_area(area), m_stamp(stamp), m_picture(cleanPicture(area.size())),
+          m_bits(m_picture.bits()), m_stride(m_picture.bytesPerLine() / sizeof(QRgb)),
+          m_touched(static_cast<std::size_t>(area.height()), 0)
+    {
+        for (const Stamp::Strip &strip : stamp.strips) {
+            m_stampTop = qMin(m_stampTop, strip.top);
+            m_stampBottom = qMax(m_stampBottom, strip.bottom);
+            m_stampLeft = qMin(m_stampLeft, strip.dx);
+            m_stampRight = qMax(m_stampRight, strip.dx);
+        }
+    }
+    StampedPicture(const StampedPicture &) = delete;
+    StampedPicture &operator=(const StampedPicture &) = delete;
+
+    ~StampedPicture()
+    {
+        if (m_left > m_right)
+            return;
+        const auto bytes = static_cast<std::size_t>(m_right - m_left + 1) * sizeof(QRgb);
+        for (int y = 0; y < m_area.height(); ++y) {
+            if (m_touched[static_cast<std::size_t>(y)])
+                std::memset(row(y) + m_left, 0, bytes);
+        }
+    }
+
+    void stamp(int x, int y)
+    {
+        x -= m_area.left();
+        y -= m_area.top();
+        for (const Stamp::Pixel &pixel : m_stamp.pixels) {
+            const int px = x + pixel.dx;
+            const int py = y + pixel.dy;
+            if (px >= 0 && py >= 0 && px < m_area.width() && py < m_area.height()) {
+                touch(px, py, py);
+                row(py)[px] = pixel.colour;
+            }
+        }
+    }
+
+    // The symbol at every row from `top` to `bottom` in column `x`, as a column of a line
+    // that visits them all leaves it.
+    struct Ribbon
+    {
+        int x;
+        int top;
+        int bottom;
+    };
+
+    // Ribbons of distinct columns, in order. A symbol of one colour paints each pixel column
+    // once: the stretches that the ribbons around it put there, joined.
+    void stampDown(const std::vector<Ribbon> &ribbons)
+    {
+        if (!m_stamp.inStrips || !m_stamp.oneColour) {
+            for (const Ribbon &ribbon : ribbons)
+                stampDown(ribbon.x, ribbon.top, ribbon.bottom);
+            return;
+        }
+        if (ribbons.empty() || m_stamp.strips.empty())
+            return;
+        const QRgb colour = m_stamp.strips.front().colour;
+        const int last = m_area.height() - 1;
+        std::vector<std::pair<int, int>> stretches;
+        std::size_t from = 0; // the first ribbon that may reach the pixel column
+        const int firstX = ribbons.front().x + m_stampLeft - m_area.left();
+        const int lastX = ribbons.back().x + m_stampRight - m_area.left();
+        for (int px = qMax(0, firstX); px <= qMin(m_area.width() - 1, lastX); ++px) {
+            while (from < ribbons.size() && ribbons[from].x - m_area.left() + m_stampRight < px)
+                ++from;
+            stretches.clear();
+            for (std::size_t r = from; r < ribbons.size(); ++r) {
+                const int x = ribbons[r].x - m_area.left();
+                if (x + m_stampLeft > px)
+                    break;
+                const Stamp::Strip *strip = m_stamp.stripAt(px - x);
+                if (!strip)
+                    continue;
+                stretches.emplace_back(ribbons[r].top - m_area.top() + strip->top,
+                                       ribbons[r].bottom - m_area.top() + strip->bottom);
+            }
+            std::sort(stretches.begin(), stretches.end());
+            for (std::size_t i = 0; i < stretches.size();) {
+                int top = stretches[i].first, bottom = stretches[i].second;
+                for (++i; i < stretches.size() && stretches[i].first <= bottom + 1; ++i)
+                    bottom = qMax(bottom, stretches[i].second);
+                top = qMax(0, top);
+                bottom = qMin(last, bottom);
+                if (top > bottom)
+                    continue;
+                touch(px, top, bottom);
+                QRgb *pixel = row(top) + px;
+                for (int py = top; py <= bottom; ++py, pixel += m_stride)
+                    *pixel = colour;
+            }
+        }
+    }
+
+    void stampDown(int x, int top, int bottom)
+    {
+        if (!m_stamp.inStrips) {
+            for (int y = top; y <= bottom; ++y)
+                stamp(x, y);
+            return;
+        }
+        x -= m_area.left();
+        top -= m_area.top();
+        bottom -= m_area.top();
+        const int last = m_area.height() - 1;
+        if (top + m_stampTop > last || bottom + m_stampBottom < 0)
+            return;
+        const int left = qMax(0, x + m_stampLeft);
+        const int right = qMin(m_area.width() - 1, x + m_stampRight);
+        if (left > right)
+            return;
+        touch(left, qMax(0, top + m_stampTop), qMin(last, bottom + m_stampBottom));
+        touch(right, qMax(0, top + m_stampTop), qMin(last, bottom + m_stampBottom));
+        for (const Stamp::Strip &strip : m_stamp.strips) {
+            const int px = x + strip.dx;
+            if (px < 0 || px >= m_area.width())
+                continue;
+            const int to = qMin(last, bottom + strip.bottom);
+            QRgb *pixel = row(qMax(0, top + strip.top)) + px;
+            for (int py = qMax(0, top + strip.top); py <= to; ++py, pixel += m_stride)
+                *pixel = strip.colour;
+        }
+    }
+
+    // Stretches of touched rows a few rows apart are drawn as one.
+    void drawOn(QCPPainter *painter) const
+    {
+        constexpr int Gap = 8;
+        const int height = m_area.height();
+        for (int y = 0; y < height && m_left <= m_right;) {
+            if (!m_touched[static_cast<std::size_t>(y)]) {
+                ++y;
+                continue;
+            }
+            int end = y + 1; // past the stretch
+            for (int next = end; next < height && next - end < Gap; ++next) {
+                if (m_touched[static_cast<std::size_t>(next)])
+                    end = next + 1;
+            }
+            const QRect part(m_left, y, m_right - m_left + 1, end - y);
+            painter->drawImage(part.topLeft() + m_area.topLeft(), m_picture, part);
+            y = end;
+        }
+    }
+
+private:
+    // Transparent wherever no StampedPicture is at work.
+    static QImage &cleanPicture(QSize size)
+    {
+        static QImage picture;
+        if (picture.width() < size.width() || picture.height() < size.height()) {
+            picture = QImage(size.expandedTo(picture.size()), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+
+    QRgb *row(int y) const { return reinterpret_cast<QRgb *>(m_bits) + y * m_stride; }
+
+    void touch(int px, int from, int to)
+    {
+        m_left = qMin(m_left, px);
+        m_right = qMax(m_right, px);
+        std::fill(m_touched.begin() + from, m_touched.begin() + to + 1, 1);
+    }
+
+    QRect m_area;
+    const Stamp &m_stamp;
+    QImage &m_picture;
+    uchar *m_bits;
+    qsizetype m_stride;          // in pixels
+    std::vector<char> m_touched; // by row of the area
+    // The symbol's extent around its centre.
+    int m_stampTop = 0;
+    int m_stampBottom = 0;
+    int m_stampLeft = 0;
+    int m_stampRight = 0;
+    int m_left = std::numeric_limits<int>::max();
+    int m_right = std::numeric_limits<int>::min();
+};
+
 // A line or point series whose symbols are stamped, once per pixel, into a picture that
 // is then drawn in one go: a long stock puts many symbols on the same pixel, and this
-// painter charges a great deal for every small picture or shape drawn on its own.
+// painter charges a great deal for every small picture or shape drawn on its own. Where its
+// points outnumber the pixel columns it is drawn a column at a time: the line through each
+// column's first, lowest, highest and last point; the symbols of a line from its lowest to its
+// highest row (the points between them visit that stretch), of points alone at those points.
 class SymbolGraph final : public QCPGraph
 {
 public:
-    using QCPGraph::QCPGraph;
+    SymbolGraph(QCPAxis *keyAxis, QCPAxis *valueAxis, const PlottableSource &source, Series series)
+        : QCPGraph(keyAxis, valueAxis), m_source(source), m_series(series)
+    {
+    }
 
 protected:
+    void draw(QCPPainter *painter) override
+    {
+        const QCPAxis *keyAxis = mKeyAxis.data();
+        const QCPAxis *valueAxis = mValueAxis.data();
+        if (!keyAxis || !valueAxis || keyAxis->range().size() <= 0 || mDataContainer->isEmpty())
+            return QCPGraph::draw(painter);
+        QCPGraphDataContainer::const_iterator begin, end;
+        getVisibleDataBounds(begin, end, QCPDataRange(0, dataCount()));
+        if (!byColumns(m_source, m_series, keyAxis, end - begin))
+            return QCPGraph::draw(painter);
+        const auto base = mDataContainer->constBegin();
+        if (mLineStyle != lsNone && mPen.style() != Qt::NoPen) {
+            const QVector<QCPGraphData> sampled = sampledLine(
+                *keyAxis, begin - base, end - base, [&](qsizetype i) { return (base + i)->key; },
+                [&](qsizetype i) { return (base + i)->value; },
+                [&](qsizetype from, qsizetype to) {
+                    return m_source.extremes(m_series, from, to);
+                });
+            const QVector<QPointF> lines = dataToLines(sampled);
+            painter->setPen(mPen);
+            painter->setBrush(Qt::NoBrush);
+            drawLinePlot(painter, lines);
+        }
+        const QRect area = clipRect();
+        if (mScatterStyle.isNone() || area.isEmpty())
+            return;
+        StampedPicture picture(area, stamp());
+        const auto columnOf = [&](qsizetype i) { return nearestColumn(*keyAxis, (base + i)->key); };
+        const auto rowOf = [&](double value) { return qRound(valueAxis->coordToPixel(value)); };
+        std::vector<StampedPicture::Ribbon> ribbons;
+        for (const ColumnRun &run :
+             ColumnRuns(begin - base, end - base, columnOf,
+                        keyEndGuess(*mDataContainer, *keyAxis, 0.5, begin - base, end - base))) {
+            if (mLineStyle != lsNone && run.last - run.first > RibbonPoints) {
+                const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
+                if (span.hasLow() && span.hasHigh()) {
+                    const int top = rowOf(span.high);
+                    const int bottom = rowOf(span.low);
+                    ribbons.push_back({run.column, qMin(top, bottom), qMax(top, bottom)});
+                }
+                continue;
+            }
+            if (mLineStyle != lsNone) {
+                // Each point's symbol, once per row of the column.
+                int lastRow = std::numeric_limits<int>::min();
+                for (qsizetype i = run.first; i < run.last; ++i) {
+                    const double value = (base + i)->value;
+                    if (qIsNaN(value) || rowOf(value) == lastRow)
+                        continue;
+                    lastRow = rowOf(value);
+                    picture.stamp(run.column, lastRow);
+                }
+                continue;
+            }
+            for (const qsizetype i : shownPoints(run, m_source, m_series)) {
+                const double value = (base + i)->value;
+                if (!qIsNaN(value))
+                    picture.stamp(run.column, rowOf(value));
+            }
+        }
+        picture.stampDown(ribbons);
+        picture.drawOn(painter);
+    }
+
     // The points whose symbols show: one per pixel.
     void getOptimizedScatterData(QVector<QCPGraphData> *scatterData,
                                  QCPGraphDataContainer::const_iterator begin,
@@ -234,32 +717,27 @@ protected:
     void drawScatterPlot(QCPPainter *painter, const QVector<QPointF> &scatters,
                          const QCPScatterStyle &style) const override
     {
-        if (style.isNone() || scatters.isEmpty())
-            return;
-        if (!m_stampMade) {
-            m_stamp = stampOf(style, pen());
-            m_stampMade = true;
-        }
         const QRect area = clipRect();
-        if (area.isEmpty())
+        if (style.isNone() || scatters.isEmpty() || area.isEmpty())
             return;
-        QImage &picture = ScratchPicture(area.size());
-        const int width = area.width();
-        const int height = area.height();
-        for (const QPointF &point : scatters) {
-            const int x = qRound(point.x()) - area.left();
-            const int y = qRound(point.y()) - area.top();
-            for (const Stamp::Pixel &pixel : m_stamp.pixels) {
-                const int px = x + pixel.dx;
-                const int py = y + pixel.dy;
-                if (px >= 0 && py >= 0 && px < width && py < height)
-                    reinterpret_cast<QRgb *>(picture.scanLine(py))[px] = pixel.colour;
-            }
-        }
-        painter->drawImage(area.topLeft(), picture, QRect(QPoint(), area.size()));
+        StampedPicture picture(area, stamp());
+        for (const QPointF &point : scatters)
+            picture.stamp(qRound(point.x()), qRound(point.y()));
+        picture.drawOn(painter);
     }
 
 private:
+    const Stamp &stamp() const
+    {
+        if (!m_stampMade) {
+            m_stamp = stampOf(mScatterStyle, pen());
+            m_stampMade = true;
+        }
+        return m_stamp;
+    }
+
+    const PlottableSource &m_source;
+    Series m_series;
     mutable bool m_stampMade = false;
     mutable Stamp m_stamp;
 };
@@ -270,12 +748,73 @@ private:
 class CheckLineCurve final : public QCPCurve
 {
 public:
-    using QCPCurve::QCPCurve;
+    CheckLineCurve(QCPAxis *keyAxis, QCPAxis *valueAxis, const PlottableSource &source,
+                   Series series)
+        : QCPCurve(keyAxis, valueAxis), m_source(source), m_series(series)
+    {
+    }
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter *painter) const override
     {
         applyAntialiasingHint(painter, mAntialiased && !dense(), QCP::aePlottables);
+    }
+
+    void draw(QCPPainter *painter) override
+    {
+        const QCPAxis *keyAxis = mKeyAxis.data();
+        const QCPAxis *valueAxis = mValueAxis.data();
+        if (!keyAxis || !valueAxis || !m_source.keysAscending(m_series))
+            return QCPCurve::draw(painter);
+        // The points in view, and one more on either side for the lines to the edges.
+        const auto base = mDataContainer->constBegin();
+        const QCPRange range = keyAxis->range();
+        const auto from =
+            std::partition_point(base, mDataContainer->constEnd(),
+                                 [&](const QCPCurveData &p) { return p.key < range.lower; });
+        const auto to =
+            std::partition_point(from, mDataContainer->constEnd(),
+                                 [&](const QCPCurveData &p) { return p.key <= range.upper; });
+        const qsizetype first = qMax<qsizetype>(0, (from - base) - 1);
+        const qsizetype last = qMin<qsizetype>(mDataContainer->size(), (to - base) + 1);
+        if (!byColumns(m_source, m_series, keyAxis, last - first))
+            return QCPCurve::draw(painter);
+        if (mLineStyle == lsNone || mPen.style() == Qt::NoPen)
+            return;
+        const auto pixel = [&](qsizetype i) {
+            const auto point = base + i;
+            return QPointF(keyAxis->coordToPixel(point->key),
+                           valueAxis->coordToPixel(point->value));
+        };
+        QVector<QPointF> shown;
+        if (last - first < 4 * denseWidth()) {
+            for (qsizetype i = first; i < last; ++i)
+                shown.append(pixel(i));
+        } else {
+            // As drawCurveLine below reduces the runs, with the extremes of each found at once.
+            const auto columnOf = [&](qsizetype i) {
+                return floorColumn(*keyAxis, (base + i)->key);
+            };
+            for (const ColumnRun &run :
+                 ColumnRuns(first, last, columnOf,
+                            keyEndGuess(*mDataContainer, *keyAxis, 1, first, last))) {
+                const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
+                // Highest value: topmost pixel, and the other way round.
+                const qsizetype top = span.hasHigh() ? span.highAt : run.first;
+                const qsizetype bottom = span.hasLow() ? span.lowAt : run.first;
+                shown.append(pixel(run.first));
+                for (const qsizetype i : {qMin(top, bottom), qMax(top, bottom), run.last - 1}) {
+                    if (i != run.first && shown.last() != pixel(i))
+                        shown.append(pixel(i));
+                }
+            }
+        }
+        // The line is drawn with the hint the curve's (empty) fill left, as QCPCurve::draw leaves
+        // it for drawCurveLine.
+        applyFillAntialiasingHint(painter);
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        drawSegments(painter, shown);
     }
 
     void drawCurveLine(QCPPainter *painter, const QVector<QPointF> &lines) const override
@@ -313,6 +852,147 @@ protected:
 private:
     int denseWidth() const { return qMax(1, mKeyAxis ? mKeyAxis->axisRect()->width() : 1); }
     bool dense() const { return dataCount() > 2 * denseWidth(); }
+
+    const PlottableSource &m_source;
+    Series m_series;
+};
+
+// The curve fitted to the candles: as many points as candles, at their X, computed from the
+// fit's few coefficients where they are drawn or asked for, and drawn as the graph of those
+// points is, a pixel at a time where they are many.
+class FittedCurveGraph final : public QCPGraph
+{
+public:
+    FittedCurveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis, const PlottableSource &source)
+        : QCPGraph(keyAxis, valueAxis), m_source(source)
+    {
+    }
+
+    int dataCount() const override { return static_cast<int>(curve().count); }
+    double dataMainKey(int index) const override { return index; }
+    double dataSortKey(int index) const override { return index; }
+    double dataMainValue(int index) const override { return curve().at(index); }
+    QCPRange dataValueRange(int index) const override
+    {
+        const double value = dataMainValue(index);
+        return QCPRange(value, value);
+    }
+    QPointF dataPixelPosition(int index) const override { return pixelAt(index); }
+    bool sortKeyIsMainKey() const override { return true; }
+    int findBegin(double sortKey, bool expandedRange = true) const override
+    {
+        const double first = std::ceil(sortKey) - (expandedRange ? 1 : 0);
+        return static_cast<int>(std::clamp(first, 0.0, static_cast<double>(dataCount())));
+    }
+    int findEnd(double sortKey, bool expandedRange = true) const override
+    {
+        const double end = std::floor(sortKey) + (expandedRange ? 2 : 1);
+        return static_cast<int>(std::clamp(end, 0.0, static_cast<double>(dataCount())));
+    }
+
+    QCPRange getKeyRange(bool &foundRange, QCP::SignDomain = QCP::sdBoth) const override
+    {
+        foundRange = dataCount() > 0;
+        return foundRange ? QCPRange(0, dataCount() - 1) : QCPRange();
+    }
+    QCPRange getValueRange(bool &foundRange, QCP::SignDomain = QCP::sdBoth,
+                           const QCPRange &inKeyRange = QCPRange()) const override
+    {
+        const bool everyPoint = inKeyRange == QCPRange();
+        const int first = everyPoint ? 0 : findBegin(inKeyRange.lower, false);
+        const int last = everyPoint ? dataCount() : findEnd(inKeyRange.upper, false);
+        foundRange = first < last;
+        if (!foundRange)
+            return QCPRange();
+        const auto [low, high] = curve().extremesOver(first, last);
+        return QCPRange(low, high);
+    }
+
+    // The distance from `pos` to the line, and the nearest of its points.
+    double selectTest(const QPointF &pos, bool onlySelectable, QVariant *details) const override
+    {
+        if ((onlySelectable && !mSelectable) || dataCount() == 0 || !mKeyAxis || !mValueAxis ||
+            !mKeyAxis->axisRect()->rect().contains(pos.toPoint()))
+            return -1;
+        // The stretch of the line within a reach of the mouse, sampled at least four times
+        // a pixel.
+        constexpr double Reach = 16;
+        double lower = mKeyAxis->pixelToCoord(pos.x() - Reach);
+        double upper = mKeyAxis->pixelToCoord(pos.x() + Reach);
+        if (lower > upper)
+            std::swap(lower, upper);
+        lower = std::clamp(lower, 0.0, dataCount() - 1.0);
+        upper = std::clamp(upper, 0.0, dataCount() - 1.0);
+        const double stride = qMax(1.0, (upper - lower) / (8 * Reach));
+        double best = std::numeric_limits<double>::max();
+        int nearest = -1;
+        double nearestDistance = std::numeric_limits<double>::max();
+        QPointF previous;
+        bool hasPrevious = false;
+        for (double key = std::floor(lower); key <= std::ceil(upper) + stride; key += stride) {
+            const double at = std::min(key, dataCount() - 1.0);
+            const QPointF point(mKeyAxis->coordToPixel(at),
+                                mValueAxis->coordToPixel(curve().at(at)));
+            if (hasPrevious) {
+                best =
+                    qMin(best, std::sqrt(QCPVector2D(pos).distanceSquaredToLine(previous, point)));
+            }
+            const double distance = QLineF(point, pos).length();
+            if (distance < nearestDistance) {
+                nearestDistance = distance;
+                nearest = static_cast<int>(std::lround(at));
+            }
+            previous = point;
+            hasPrevious = true;
+            if (at >= dataCount() - 1.0)
+                break;
+        }
+        if (!hasPrevious)
+            return -1;
+        best = qMin(best, nearestDistance);
+        if (details)
+            details->setValue(QCPDataSelection(QCPDataRange(nearest, nearest + 1)));
+        return best;
+    }
+
+protected:
+    void draw(QCPPainter *painter) override
+    {
+        const QCPAxis *keyAxis = mKeyAxis.data();
+        if (!keyAxis || !mValueAxis || keyAxis->range().size() <= 0 || dataCount() == 0 ||
+            mLineStyle == lsNone || mPen.style() == Qt::NoPen)
+            return;
+        const QCPRange range = keyAxis->range();
+        const int first = findBegin(range.lower);
+        const int last = findEnd(range.upper);
+        const RunningCurveFit::Curve &fit = curve();
+        // Drawn as a graph of its points with adaptive sampling draws them.
+        const QVector<QCPGraphData> sampled = sampledLine(
+            *keyAxis, first, last, [](qsizetype i) { return static_cast<double>(i); },
+            [&](qsizetype i) { return fit.at(static_cast<double>(i)); },
+            [&](qsizetype from, qsizetype to) {
+                const auto [low, high] = fit.extremesOver(from, to);
+                RangeExtremes::Span span;
+                span.low = low;
+                span.high = high;
+                span.lowAt = span.highAt = from;
+                return span;
+            });
+        const QVector<QPointF> lines = dataToLines(sampled);
+        painter->setPen(mPen);
+        painter->setBrush(Qt::NoBrush);
+        applyDefaultAntialiasingHint(painter);
+        drawSegments(painter, lines);
+    }
+
+private:
+    const RunningCurveFit::Curve &curve() const { return m_source.curve(); }
+    QPointF pixelAt(int index) const
+    {
+        return {mKeyAxis->coordToPixel(index), mValueAxis->coordToPixel(curve().at(index))};
+    }
+
+    const PlottableSource &m_source;
 };
 
 // Custom symbols are drawn from paths on a grid where a size of 6 spans -3 to 3.
@@ -366,7 +1046,8 @@ QCPScatterStyle symbolOf(const SeriesSpec &spec)
 
 } // namespace
 
-QCPAbstractPlottable *CreatePlottable(const SeriesSpec &spec, const BandAxes &axes)
+QCPAbstractPlottable *CreatePlottable(const SeriesSpec &spec, const BandAxes &axes,
+                                      const PlottableSource &source)
 {
     QCPAxis *keyAxis = axes.keyAxisOf(spec);
     QCPAxis *valueAxis = axes.valueAxisOf(spec);
@@ -378,7 +1059,7 @@ QCPAbstractPlottable *CreatePlottable(const SeriesSpec &spec, const BandAxes &ax
     QCPAbstractPlottable *plottable = nullptr;
     switch (spec.kind) {
     case SeriesKind::Candle: {
-        auto *candles = new CandlePlottable(keyAxis, valueAxis);
+        auto *candles = new CandlePlottable(keyAxis, valueAxis, source);
         candles->setChartStyle(QCPFinancial::csCandlestick);
         candles->setTwoColored(true);
         // Border and high-low line in the candle's own colour.
@@ -395,7 +1076,7 @@ QCPAbstractPlottable *CreatePlottable(const SeriesSpec &spec, const BandAxes &ax
         break;
     }
     case SeriesKind::Bar: {
-        auto *bars = new BarPlottable(keyAxis, valueAxis);
+        auto *bars = new BarPlottable(keyAxis, valueAxis, source, spec.series);
         bars->setWidth(0.7);
         bars->setPen(Qt::NoPen);
         bars->setBrush(colour);
@@ -408,15 +1089,20 @@ QCPAbstractPlottable *CreatePlottable(const SeriesSpec &spec, const BandAxes &ax
     case SeriesKind::Point: {
         const QCPScatterStyle symbol = symbolOf(spec);
         const bool line = spec.kind == SeriesKind::Line;
-        if (spec.xAscending) {
-            auto *graph = new SymbolGraph(keyAxis, valueAxis);
+        if (spec.source == PlotSource::Derived) {
+            auto *graph = new FittedCurveGraph(keyAxis, valueAxis, source);
+            graph->setLineStyle(QCPGraph::lsLine);
+            graph->setScatterStyle(symbol);
+            plottable = graph;
+        } else if (spec.xAscending) {
+            auto *graph = new SymbolGraph(keyAxis, valueAxis, source, spec.series);
             graph->setLineStyle(line ? QCPGraph::lsLine : QCPGraph::lsNone);
             graph->setScatterStyle(symbol);
             graph->setAdaptiveSampling(true);
             plottable = graph;
         } else {
             // Drawn in the order the points came, whatever their X.
-            auto *curve = new CheckLineCurve(keyAxis, valueAxis);
+            auto *curve = new CheckLineCurve(keyAxis, valueAxis, source, spec.series);
             curve->setLineStyle(line ? QCPCurve::lsLine : QCPCurve::lsNone);
             curve->setScatterStyle(symbol);
             plottable = curve;

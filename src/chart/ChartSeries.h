@@ -2,6 +2,9 @@
 // table, with their points, their labels and the curve computed from the candles.
 #pragma once
 
+#include "chart/ChartPlottables.h"
+#include "chart/CurveFit.h"
+#include "chart/RangeExtremes.h"
 #include "chart/StepValues.h"
 #include "replay/SeriesLayout.h"
 
@@ -13,6 +16,7 @@
 #include <vector>
 
 class QCPAbstractPlottable;
+class QCPRange;
 template <class DataType> class QCPDataContainer;
 class QCPGraphData;
 class QCPCurveData;
@@ -23,7 +27,7 @@ namespace velmorant {
 
 struct BandAxes;
 
-class ChartSeries
+class ChartSeries final : public PlottableSource
 {
 public:
     // The plottables join the plot of the axes, which owns them.
@@ -44,9 +48,32 @@ public:
     // Throws std::out_of_range for a point that is not there.
     void setLabel(Series series, qsizetype index, const QString &label);
 
-    // Recomputes the curve from the candles if they changed since it was last computed.
+    // Fits the curve to the candles again if they changed since it was last fitted (the curve's
+    // points follow from it: as many as candles, at their X, none for fewer than five).
     void updateCurve();
-    bool curveStale() const { return m_candlesChanged; }
+
+    // Whether series whose steps outnumber the pixel columns are drawn column by column (the
+    // default) or every step.
+    void setDrawsByColumns(bool byColumns) { m_byColumns = byColumns; }
+
+    // PlottableSource (of the computed curve, the extremes' values only)
+    bool drawsByColumns() const override { return m_byColumns; }
+    RangeExtremes::Span extremes(Series series, qsizetype first, qsizetype last) const override;
+    bool keysAscending(Series series) const override { return entry(series).ascending; }
+    const RunningCurveFit::Curve &curve() const override { return m_curve; }
+
+    // Where Series20 lies below Series14 at the same point index: the lowest Series20 and the
+    // highest Series14 value of those points among [first, last).
+    RangeExtremes::Span lowerBandExtremes(qsizetype first, qsizetype last) const;
+
+    // The X span of a series' points, and the span of the values of its points with X in
+    // `keys` (all of them for an empty range), as QCustomPlot's automatic ranges take them;
+    // `found` false when there is none.
+    QCPRange keyRange(Series series, bool &found) const;
+    QCPRange valueRange(Series series, const QCPRange &keys, bool &found) const;
+
+    // The first point at or after `index` that has a label; -1 for none.
+    qsizetype nextLabelled(Series series, qsizetype index) const;
 
     QCPAbstractPlottable *plottable(Series series) const;
 
@@ -79,16 +106,31 @@ private:
         QCPDataContainer<QCPCurveData> *curve = nullptr;
         QCPDataContainer<QCPFinancialData> *candles = nullptr;
         QCPDataContainer<QCPBarsData> *bars = nullptr;
-        std::vector<QString> labels; // up to the last labelled point
-        bool ascending = true;       // no X below the one before it since the last clear
+        std::vector<QString> labels;     // up to the last labelled point
+        std::vector<qsizetype> labelled; // the points with a label, in order
+        bool ascending = true;           // no X below the one before it since the last clear
         bool shown = true;
+        // The points' extremes, brought up to date when asked: appended points are added
+        // then; points taken away are dropped at once; `extremesStale` when points changed
+        // anywhere else.
+        mutable RangeExtremes extremes;
+        mutable bool extremesStale = false;
     };
+
+    // A point was labelled or unlabelled.
+    static void noteLabel(Entry &target, qsizetype index, bool labelled);
+    void pointsRemoved(Entry &target);
+    const RangeExtremes &currentExtremes(const Entry &target) const;
 
     Entry &entry(Series series) { return m_entries[LayoutIndex(series)]; }
     const Entry &entry(Series series) const { return m_entries[LayoutIndex(series)]; }
 
     std::array<Entry, SeriesLayout.size()> m_entries;
     bool m_candlesChanged = false;
+    bool m_byColumns = true;
+    RunningCurveFit m_fit;          // follows the candles' closes
+    RunningCurveFit::Curve m_curve; // as last fitted
+    mutable RangeExtremes m_lowerBand;
 };
 
 } // namespace velmorant

@@ -255,6 +255,19 @@ void ChartView::replotNow()
     emit drawn();
 }
 
+void ChartView::setDrawing(Drawing drawing)
+{
+    if (drawing == this->drawing())
+        return;
+    d->series->setDrawsByColumns(drawing == Drawing::ByColumns);
+    changed();
+}
+
+ChartView::Drawing ChartView::drawing() const
+{
+    return d->series->drawsByColumns() ? Drawing::ByColumns : Drawing::EveryStep;
+}
+
 qint64 ChartView::replotCount() const
 {
     return d->replots;

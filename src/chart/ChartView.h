@@ -56,6 +56,14 @@ public:
     QFont titleFont() const;
     QString pointLabel(Series series, qsizetype index) const;
 
+    // How a series whose steps outnumber the pixel columns is drawn: column by column, each
+    // column through what can differ on screen of its steps (the default: a drawing then costs
+    // the columns, not the steps), or every step as the chart first drew them (kept to compare
+    // the two). Where each step has a column or more, both draw exactly the same.
+    enum class Drawing { ByColumns, EveryStep };
+    void setDrawing(Drawing drawing);
+    Drawing drawing() const;
+
     // Draws now, whatever the pacing (for tools and tests).
     void replotNow();
     // The chart drawn at `size` (the widget's own size when empty), without the cursor.

@@ -41,7 +41,7 @@ QCPRange keyRangeOn(const ChartSeries &series, const BandAxes &axes, const QCPAx
         if (axes.keyAxisOf(spec)->axisType() != axis->axisType() || !series.shown(spec.series))
             continue;
         bool has = false;
-        const QCPRange range = series.plottable(spec.series)->getKeyRange(has);
+        const QCPRange range = series.keyRange(spec.series, has);
         if (has)
             widen(total, found, range);
     }
@@ -59,7 +59,7 @@ QCPRange valueRangeOf(const ChartSeries &series, const BandAxes &axes, Band band
             continue;
         bool has = false;
         const QCPRange keys = shownOnly ? axes.keyAxisOf(spec)->range() : QCPRange();
-        const QCPRange range = series.plottable(spec.series)->getValueRange(has, QCP::sdBoth, keys);
+        const QCPRange range = series.valueRange(spec.series, keys, has);
         if (has)
             widen(total, found, range);
     }

@@ -301,6 +301,18 @@ LineStarts LineStarts::ofCheckingUtf8(const char *units, std::size_t size, bool 
     return starts;
 }
 
+std::size_t LineStarts::lineAt(std::size_t offset) const
+{
+    if (m_count == 0)
+        return 0;
+    // The last line whose start is not past the offset.
+    const auto find = [&](const auto *table) {
+        return static_cast<std::size_t>(std::upper_bound(table + 1, table + m_count, offset) -
+                                        (table + 1));
+    };
+    return m_narrow ? find(m_narrow) : find(m_wide);
+}
+
 LineStarts LineStarts::of(const char *units, std::size_t size)
 {
     NoCheck check;
@@ -434,6 +446,27 @@ char16_t *DayLogText::decodeLineHeadInto(qsizetype index, qsizetype units, char1
     }
     m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
     return decodeBytes(begin, end, out, units);
+}
+
+std::size_t DayLogText::lineTextEnd(qsizetype index) const
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (m_storage == Storage::Decoded)
+        m_starts.span(reinterpret_cast<const char16_t *>(m_text.constData()),
+                      static_cast<std::size_t>(index), begin, end);
+    else
+        m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
+    return end;
+}
+
+char16_t *DayLogText::decodeLineFromInto(qsizetype index, std::size_t from, char16_t *out) const
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
+    return decodeBytes(std::max(begin, std::min(from, end)), end, out,
+                       std::numeric_limits<qsizetype>::max());
 }
 
 void DayLogText::prefetch(qsizetype index) const

@@ -35,6 +35,13 @@ public:
     static LineStarts ofCheckingUtf8(const char *units, std::size_t size, bool &validUtf8);
 
     std::size_t lineCount() const { return m_count; }
+    // Where the line starts; start(lineCount()) is the end of the text.
+    std::size_t start(std::size_t index) const
+    {
+        return m_narrow ? m_narrow[index] : static_cast<std::size_t>(m_wide[index]);
+    }
+    // The line that holds the unit at `offset`, which lies before the end of the text.
+    std::size_t lineAt(std::size_t offset) const;
     // Starts loading the line's table entries into the processor's caches.
     void prefetch(std::size_t index) const
     {
@@ -46,15 +53,15 @@ public:
     // The units of the line from its start to the next line's start (line end included).
     void extent(std::size_t index, std::size_t &begin, std::size_t &end) const
     {
-        begin = startOf(index);
-        end = startOf(index + 1);
+        begin = start(index);
+        end = start(index + 1);
     }
     // The line's units from `begin` up to, not including, its line end.
     template <typename Unit>
     void span(const Unit *units, std::size_t index, std::size_t &begin, std::size_t &end) const
     {
-        begin = startOf(index);
-        end = startOf(index + 1);
+        begin = start(index);
+        end = start(index + 1);
         if (end > begin && units[end - 1] == Unit('\n'))
             --end;
         // A CR before the LF belongs to the same line end: a lone CR would have ended
@@ -66,10 +73,6 @@ public:
 private:
     template <typename Unit, typename Check>
     static LineStarts build(const Unit *units, std::size_t size, Check &check);
-    std::size_t startOf(std::size_t index) const
-    {
-        return m_narrow ? m_narrow[index] : static_cast<std::size_t>(m_wide[index]);
-    }
 
     std::size_t m_count = 0;
     // lineCount() + 1 entries: each line's start, then the end of the text. The table
@@ -88,6 +91,10 @@ private:
 class DayLogText
 {
 public:
+    // How the text is kept: as the log's bytes in UTF-8 or CP949, decoded line by line when
+    // asked for, or decoded whole into UTF-16.
+    enum class Storage { Decoded, Utf8Bytes, Cp949Bytes };
+
     DayLogText() = default;
 
     // Decodes the bytes and cuts the text into lines. A byte-order mark selects
@@ -116,6 +123,9 @@ public:
     // The same for the line's first `units` characters or more (the whole line when it is
     // shorter), as lineHead() gives them.
     char16_t *decodeLineHeadInto(qsizetype index, qsizetype units, char16_t *out) const;
+    // The same for the line's text from the kept byte `from` on (the start of a character
+    // within the line, in a log kept as bytes).
+    char16_t *decodeLineFromInto(qsizetype index, std::size_t from, char16_t *out) const;
     // Starts loading the line into the processor's caches, for a reader that knows which
     // line it asks for next: lines read out of file order then cost no wait for memory.
     // Reads the line's place in the table of lines, which prefetchPlace loads ahead.
@@ -125,6 +135,25 @@ public:
         m_starts.prefetch(static_cast<std::size_t>(index));
     }
     DayLogEncoding encoding() const { return m_encoding; }
+
+    // The text as kept, for a reader that goes through the whole day at once rather than line by
+    // line (a search): the bytes for Utf8Bytes and Cp949Bytes (without a byte-order mark), the
+    // UTF-16 units for Decoded. Safe from several threads at once.
+    Storage storage() const { return m_storage; }
+    QByteArrayView keptBytes() const { return m_bytes; }
+    QStringView keptUnits() const { return m_text; }
+    // Where the line starts among the kept bytes or units; lineStart(lineCount()) is their end.
+    std::size_t lineStart(qsizetype index) const
+    {
+        return m_starts.start(static_cast<std::size_t>(index));
+    }
+    // The end of the line's own text among them, before its line end.
+    std::size_t lineTextEnd(qsizetype index) const;
+    // The line that holds the kept byte or unit at `offset`, which lies before their end.
+    qsizetype lineAt(std::size_t offset) const
+    {
+        return static_cast<qsizetype>(m_starts.lineAt(offset));
+    }
     // Whether the text ends with a line end (or is empty): a log still being written may end
     // in the middle of its last line.
     bool lastLineEnded() const;
@@ -132,8 +161,6 @@ public:
     const QString &text() const;
 
 private:
-    enum class Storage { Decoded, Utf8Bytes, Cp949Bytes };
-
     // The bytes from `begin` to `end` decoded to `out` (room for their count and the
     // widening slack), stopping at the end of a character once `units` are written.
     char16_t *decodeBytes(std::size_t begin, std::size_t end, char16_t *out, qsizetype units) const;

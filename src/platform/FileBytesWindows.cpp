@@ -1,6 +1,7 @@
 // Whole local files on Windows: a disk file mapped read-only, a pipe read.
 #include "platform/FileBytes.h"
 #include "platform/ReadToEnd.h"
+#include "platform/WidePath.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,18 +10,6 @@
 namespace velmorant {
 
 namespace {
-
-std::wstring widePath(const std::string &utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          size);
-    return wide;
-}
 
 // The system's text for an error code, in UTF-8 and without its line end.
 std::string systemText(DWORD error)
@@ -147,7 +136,7 @@ FileReading mapWhole(HANDLE file)
 
 FileReading ReadWholeFile(const std::string &utf8Path)
 {
-    const std::wstring path = widePath(utf8Path);
+    const std::wstring path = WidePath(utf8Path);
     // A folder is refused before it is opened.
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -169,7 +158,7 @@ FileReading ReadWholeFile(const std::string &utf8Path)
 
 std::optional<std::string> ReadSmallRegularFile(const std::string &utf8Path, std::size_t maxBytes)
 {
-    const std::wstring path = widePath(utf8Path);
+    const std::wstring path = WidePath(utf8Path);
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;

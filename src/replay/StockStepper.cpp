@@ -107,6 +107,28 @@ void StockStepper::toStep(qsizetype steps)
         restoreTo(position);
 }
 
+void StockStepper::toLinesRead(qsizetype lines)
+{
+    if (!m_movable)
+        return;
+    m_failure.reset();
+    lines = std::clamp<qsizetype>(lines, 0, lineCount());
+    if (lines < m_position) {
+        if (m_stepBack)
+            restoreTo(lines);
+        return;
+    }
+    while (m_position < lines && readNextLine()) {
+    }
+}
+
+std::optional<qsizetype> StockStepper::lastLineRead() const
+{
+    if (m_position <= 0)
+        return std::nullopt;
+    return m_stock->lines[static_cast<std::size_t>(m_position - 1)];
+}
+
 bool StockStepper::toTime(QTime time)
 {
     if (!m_movable || !m_stepBack)

@@ -61,6 +61,9 @@ public:
     void toEnd();
     // The first `steps` steps shown, and no line after the last of them read (for 0: none).
     void toStep(qsizetype steps);
+    // The stock's first `lines` lines read, and no other: the step of its last line shown, or of
+    // the last line before it that plotted one. Going back needs a chart that can go back.
+    void toLinesRead(qsizetype lines);
     // The first step whose time is at or after `time`; false, with the stock read to its end,
     // when there is none.
     bool toTime(QTime time);
@@ -76,6 +79,9 @@ public:
     // The stock's steps, once its lines have all been read.
     std::optional<qsizetype> stepCount() const;
     qsizetype linesRead() const { return m_position; }
+    // The day-log index (0-based) of the last line read, where the stock stands; nothing before
+    // its first line.
+    std::optional<qsizetype> lastLineRead() const;
     qsizetype lineCount() const { return static_cast<qsizetype>(m_stock->lines.size()); }
     // The day-log index (0-based) of the line that plotted step `step` (0-based), for a step
     // read so far.

@@ -1,5 +1,7 @@
 #include "server/DayLogCache.h"
 
+#include "platform/OwnerOnly.h"
+#include "platform/UserFolders.h"
 #include "server/FtpUrl.h"
 
 #include <QCryptographicHash>
@@ -8,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <utility>
 
@@ -26,24 +27,15 @@ constexpr int LockWaitMs = 20 * 1000;
 // The entry's header besides the identity: magic, sizes, time and checksum.
 constexpr qint64 HeaderBytes = 8 + 4 + 8 + 8 + 8;
 
-constexpr QFileDevice::Permissions GroupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                  QFileDevice::WriteOther | QFileDevice::ExeOther;
 constexpr QFileDevice::Permissions OwnerReadWrite =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions OwnerAll = OwnerReadWrite | QFileDevice::ExeOwner;
 
-// Only the owner's bits count: Qt's "user" bits describe whoever runs the program.
-bool ownerOnly(const QString &path, QFileDevice::Permissions ownerBits)
+// Owned by the user and granted to no one else: only then is what the cache holds the user's
+// own. The cache makes its folder 0700 and its entries 0600.
+bool ownerOnly(const QString &path)
 {
-#ifdef Q_OS_UNIX
-    const QFileDevice::Permissions present = QFile::permissions(path);
-    return (present & (GroupOrOther | OwnerAll)) == ownerBits;
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(ownerBits);
-    return true; // the user's own profile folder is the boundary there
-#endif
+    return CheckOwnerOnly(path.toStdString()) == PathOwnership::OwnerOnly;
 }
 
 QString shownPath(const QString &path)
@@ -84,17 +76,8 @@ std::unique_ptr<DayLogCache> dayLogCacheFor(const ServerSettings &settings, DayL
 {
     if (!settings.cacheEnabled)
         return nullptr;
-    return std::make_unique<DayLogCache>(DayLogCache::defaultFolder(), settings.cacheBytes(),
+    return std::make_unique<DayLogCache>(dayLogCacheFolder(), settings.cacheBytes(),
                                          std::move(note));
-}
-
-QString DayLogCache::defaultFolder()
-{
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (base.isEmpty())
-        return {};
-    // CacheLocation for the organisation and application name "velmorant-viewer".
-    return base + u"/velmorant-viewer/velmorant-viewer/day-logs"_s;
 }
 
 bool DayLogCache::ready()
@@ -108,25 +91,26 @@ bool DayLogCache::ready()
     }
     const QFileInfo info(m_folder);
     if (info.exists() || info.isSymLink()) {
-        if (info.isSymLink() || !info.isDir() || !ownerOnly(m_folder, OwnerAll)) {
-            // Someone else's access, or not a folder of its own: nothing in it is trusted.
+        if (!ownerOnly(m_folder) || !info.isDir()) {
+            // Someone else's folder or access, or not a folder of its own: nothing in it is
+            // trusted.
             const bool removed = info.isDir() && !info.isSymLink()
                                      ? QDir(m_folder).removeRecursively()
                                      : QFile::remove(m_folder);
             if (!removed) {
-                m_note(u"로그 캐시 폴더 %1 이(가) 본인 전용(0700)이 아닌데 지울 수 없어 캐시 "
-                       u"없이 서버에서 받습니다."_s.arg(shownPath(m_folder)));
+                m_note(u"로그 캐시 폴더 %1 이(가) 본인 소유의 본인 전용 폴더(0700)가 아닌데 지울 "
+                       u"수 없어 캐시 없이 서버에서 받습니다."_s.arg(shownPath(m_folder)));
                 return false;
             }
-            m_note(u"로그 캐시 폴더 %1 이(가) 본인 전용(0700)이 아니어서 지우고 새로 "
-                   u"만듭니다."_s.arg(shownPath(m_folder)));
+            m_note(u"로그 캐시 폴더 %1 이(가) 본인 소유의 본인 전용 폴더(0700)가 아니어서 지우고 "
+                   u"새로 만듭니다."_s.arg(shownPath(m_folder)));
         }
     }
     if (!QFileInfo(m_folder).isDir()) {
         const QFileInfo where(m_folder);
         const bool made = QDir().mkpath(where.absolutePath()) &&
                           QDir(where.absolutePath()).mkdir(where.fileName(), OwnerAll);
-        if (!made || !ownerOnly(m_folder, OwnerAll)) {
+        if (!made || !ownerOnly(m_folder)) {
             m_note(u"로그 캐시 폴더 %1 을(를) 만들 수 없어 캐시 없이 서버에서 받습니다."_s.arg(
                 shownPath(m_folder)));
             return false;
@@ -149,10 +133,10 @@ std::optional<CachedDayLog> DayLogCache::find(const DayLogCacheKey &key, qint64 
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return std::nullopt;
-    if (info.isSymLink() || !info.isFile() || !ownerOnly(path, OwnerReadWrite)) {
+    if (!ownerOnly(path) || !info.isFile()) {
         QFile::remove(path);
-        m_note(u"로그 캐시에 있는 %1 의 사본이 본인 전용(0600)이 아니어서 지우고 서버에서 "
-               u"받습니다."_s.arg(quoted(key.name)));
+        m_note(u"로그 캐시에 있는 %1 의 사본이 본인 소유의 본인 전용 파일(0600)이 아니어서 "
+               u"지우고 서버에서 받습니다."_s.arg(quoted(key.name)));
         return std::nullopt;
     }
 

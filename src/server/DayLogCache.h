@@ -33,8 +33,9 @@ struct DayLogCacheKey
 };
 
 // The cache folder and its entries, one file per day log. The folder is the user's alone
-// (0700 on Unix) and so is every entry (0600); a folder or an entry that is not is removed
-// and made again. An entry is written to a temporary file and renamed into place once it is
+// (CheckOwnerOnly: owned by the user, granting nothing to anyone else, not a link; made 0700
+// on Unix) and so is every entry (made 0600); a folder or an entry that is not is removed and
+// made again. An entry is written to a temporary file and renamed into place once it is
 // complete, and its checksum is checked whenever it is read: neither a crash nor a full disk
 // leaves a half entry that is later trusted. (The checksum is what makes that so, not a
 // flush to the disk before the rename, which would cost more than many a transfer.) The
@@ -49,11 +50,6 @@ public:
     using Note = std::function<void(const QString &)>;
 
     DayLogCache(QString folder, qint64 maxBytes, Note note);
-
-    // Qt's cache location of the programs (shared by the viewer and the export tool, as the
-    // settings file is) + "/day-logs": on Linux
-    // $XDG_CACHE_HOME (default ~/.cache) + "/velmorant-viewer/velmorant-viewer/day-logs".
-    static QString defaultFolder();
 
     // The entry of the key, checked whole; it becomes the most recently used. An entry that
     // fails its check is removed, with a note. Its bytes get room for at least reserve bytes.
@@ -83,7 +79,7 @@ private:
     std::optional<bool> m_ready;
 };
 
-// The cache the settings ask for, in the default folder; none with cache=off.
+// The cache the settings ask for, in dayLogCacheFolder(); none with cache=off.
 std::unique_ptr<DayLogCache> dayLogCacheFor(const ServerSettings &settings, DayLogCache::Note note);
 
 } // namespace velmorant

@@ -1,12 +1,12 @@
 #include "server/ServerSettings.h"
 
+#include "platform/OwnerOnly.h"
 #include "server/ServerError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QVariant>
 
 namespace velmorant {
@@ -84,17 +84,40 @@ bool readCacheSwitch(const QSettings &settings, const QString &path)
                       u"합니다."_s.arg(shownPath(path), text));
 }
 
-#ifdef Q_OS_UNIX
-void refuseIfOthersCanRead(const QString &path)
+// Someone else's file could send the password to a server of their choosing, and one that
+// others can read gives it away.
+void refuseUnlessOwnerOnly(const QString &path)
 {
-    const QFileDevice::Permissions permissions = QFile::permissions(path);
-    if (permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        throw ServerError(
-            u"서버 설정 파일 %1 에 비밀번호가 있는데 다른 사용자도 읽을 수 "
-            u"있습니다. 'chmod 600 %1' 으로 본인만 읽을 수 있게 해 주세요."_s.arg(shownPath(path)));
-    }
-}
+    const QString shown = shownPath(path);
+#ifdef Q_OS_WIN
+    const QString closeToOthers = u"파일 속성의 보안 탭에서 본인, SYSTEM, Administrators 외의 "
+                                  u"권한을 지워 주세요."_s;
+    const QString makeOwn = u"파일 속성의 보안 탭에서 소유자를 본인으로 바꾸고 본인, SYSTEM, "
+                            u"Administrators 외의 권한을 지워 주세요."_s;
+#else
+    const QString closeToOthers =
+        u"'chmod 600 %1' 으로 본인만 읽고 쓸 수 있게 해 주세요."_s.arg(shown);
+    const QString makeOwn = u"'sudo chown $USER %1' 으로 본인 소유로 바꾸고 'chmod 600 %1' 으로 "
+                            u"본인만 읽고 쓸 수 있게 해 주세요."_s.arg(shown);
 #endif
+    const QString start = u"서버 설정 파일 %1 에 비밀번호가 있는데 "_s.arg(shown);
+    switch (CheckOwnerOnly(path.toStdString())) {
+    case PathOwnership::OwnerOnly:
+        return;
+    case PathOwnership::OtherOwner:
+        throw ServerError(start + u"파일의 소유자가 본인이 아닙니다. "_s + makeOwn);
+    case PathOwnership::OpenToOthers:
+        throw ServerError(start + u"다른 사용자도 읽거나 고칠 수 있습니다. "_s + closeToOthers);
+    case PathOwnership::Link:
+        throw ServerError(start + u"이 경로는 링크입니다. 링크 대신 파일 자체를 두거나 %1 "
+                                  u"환경 변수로 파일 자체를 가리켜 주세요."_s.arg(
+                                      QLatin1StringView(SettingsPathVariable)));
+    case PathOwnership::Missing:
+    case PathOwnership::Unknown:
+        break;
+    }
+    throw ServerError(start + u"본인 전용 파일인지 확인할 수 없습니다."_s);
+}
 
 } // namespace
 
@@ -103,19 +126,6 @@ QString ServerSettings::address() const
     const QString shownHost =
         host.contains(u':') && !host.startsWith(u'[') ? u'[' + host + u']' : host;
     return shownHost + u':' + QString::number(port);
-}
-
-QString defaultSettingsPath()
-{
-    // AppConfigLocation = GenericConfigLocation/<organisation>/<application>.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           u"/velmorant-viewer/velmorant-viewer/settings.ini"_s;
-}
-
-QString settingsPath()
-{
-    const QString overridden = qEnvironmentVariable(SettingsPathVariable);
-    return overridden.isEmpty() ? defaultSettingsPath() : overridden;
 }
 
 ServerSettings loadServerSettings(const QString &path)
@@ -138,10 +148,8 @@ ServerSettings loadServerSettings(const QString &path)
 
     ServerSettings result;
     result.password = readText(settings, u"password"_s, path);
-#ifdef Q_OS_UNIX
     if (!result.password.isEmpty())
-        refuseIfOthersCanRead(path);
-#endif
+        refuseUnlessOwnerOnly(path);
 
     result.host = readText(settings, u"host"_s, path).trimmed();
     if (result.host.isEmpty()) {

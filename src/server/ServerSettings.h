@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserFolders.h" // where the settings file lies: settingsPath()
+
 #include <QString>
 
 namespace velmorant {
@@ -37,25 +39,11 @@ struct ServerSettings
     static constexpr int MaxFollowSeconds = 3600;
 };
 
-// The environment variable that names another settings file.
-inline constexpr char SettingsPathVariable[] = "VELMORANT_VIEWER_CONFIG";
-
-// The settings file in the per-user configuration folder of "velmorant-viewer",
-// whatever the running program calls itself, so the viewer and the export tool
-// share it. On Linux: $XDG_CONFIG_HOME (default ~/.config)
-// + "/velmorant-viewer/velmorant-viewer/settings.ini", which is
-// QStandardPaths::AppConfigLocation for the organisation and application
-// name "velmorant-viewer".
-QString defaultSettingsPath();
-
-// VELMORANT_VIEWER_CONFIG when set and not empty, else defaultSettingsPath().
-QString settingsPath();
-
-// Reads the [server] group of an INI file: host (required), port (21), user,
-// password, folder ("/HDD1/velmorant_log"), max_fetch_mb (1024), cache ("on" or "off", on by
-// default), cache_mb (4096) and follow_seconds (5). The file is only read, never written. On Unix a
-// file holding a password must not be readable by group or others. Throws ServerError with a
-// message that names the file.
+// Reads the [server] group of an INI file: host (required), port (21), user, password, folder
+// ("/HDD1/velmorant_log"), max_fetch_mb (1024), cache ("on" or "off", on by default), cache_mb
+// (4096) and follow_seconds (5). The file is only read, never written. A file holding a
+// password must be the user's alone (CheckOwnerOnly): owned by the user, granting nothing to
+// group or others, and not a link. Throws ServerError with a message that names the file.
 ServerSettings loadServerSettings(const QString &path);
 
 // loadServerSettings(settingsPath()).

@@ -1,13 +1,13 @@
 #include "AppTestSupport.h"
 
-#include "app/CompactWrapLabel.h"
-#include "app/FileListBox.h"
-#include "app/Fonts.h"
-#include "app/HandlerActivity.h"
-#include "app/NoticePanel.h"
-#include "app/ProgramState.h"
-#include "app/RunControls.h"
-#include "app/SpinEdit.h"
+#include "app/shell/HandlerActivity.h"
+#include "app/shell/ProgramState.h"
+#include "app/widgets/CompactWrapLabel.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/Fonts.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/widgets/SpinEdit.h"
+#include "app/window/RunControls.h"
 #include "chart/ChartView.h"
 
 #include <QAbstractButton>
@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <stdexcept>
 #include <string>
+
+using namespace Qt::StringLiterals;
 
 namespace velmorant::testing {
 
@@ -78,17 +80,43 @@ void MainFormFixture::SetUp()
 {
     resetProgramState();
     installFontSubstitutions();
-    form = std::make_unique<Tmain_Form>();
+    buildViewer();
+}
+
+ViewerServices MainFormFixture::viewerServices()
+{
+    ViewerServices services;
+    services.replay.picturesFolder = m_pictures.filePath(u"Velmorant Viewer"_s);
+    return services;
+}
+
+void MainFormFixture::buildViewer()
+{
+    viewer = std::make_unique<Viewer>(viewerServices());
+    form = &viewer->window();
     ui = controlsOf(*form);
     form->runControls().setEndProgram([this] { ++endProgramCalls; });
     form->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     QApplication::processEvents();
+}
+
+void MainFormFixture::endViewer()
+{
+    form = nullptr;
+    ui = MainFormControls{};
+    viewer.reset();
+}
+
+void MainFormFixture::restartViewer()
+{
+    endViewer();
+    buildViewer();
 }
 
 void MainFormFixture::TearDown()
 {
-    form.reset();
+    endViewer();
     resetProgramState();
 }
 

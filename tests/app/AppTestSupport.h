@@ -2,13 +2,15 @@
 // synthetic mouse drags on the splitter and a watcher that answers modal boxes.
 #pragma once
 
-#include "app/MainForm.h"
-#include "app/MainFormControls.h"
+#include "app/Viewer.h"
+#include "app/window/MainForm.h"
+#include "app/window/MainFormControls.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,16 +25,30 @@ void resetProgramState();
 // The window's controls, found by their object names.
 MainFormControls controlsOf(QWidget &form);
 
-// A maximized main window, shown and exposed, whose end-of-program action only counts.
+// The viewer built as the program builds it, its main window maximized, shown and exposed,
+// and an end-of-program action that only counts.
 class MainFormFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::unique_ptr<Tmain_Form> form;
-    MainFormControls ui; // the form's controls
+    // What the viewer is built with: no keyboard, a pictures folder of the test's own, and the
+    // state file the test program names. Fixtures that serve day logs give their own.
+    virtual ViewerServices viewerServices();
+    // Ends the viewer, as the program's end does, and builds it again (a restart).
+    void restartViewer();
+    // Ends the viewer.
+    void endViewer();
+
+    std::unique_ptr<Viewer> viewer;
+    Tmain_Form *form = nullptr; // the viewer's window
+    MainFormControls ui;        // the form's controls
     int endProgramCalls = 0;
+
+private:
+    void buildViewer();
+    QTemporaryDir m_pictures;
 };
 
 // Drags the splitter's handle so that the first pane becomes width pixels wide, with

@@ -4,9 +4,9 @@
 // what they are. This program runs under such a locale from its start.
 #include "ChartTestSupport.h"
 #include "WindowRunSupport.h"
-#include "app/ChartButton.h"
-#include "app/MainForm.h"
-#include "app/NoticePanel.h"
+#include "app/ViewerServices.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
 
 #include <QByteArray>
@@ -66,14 +66,18 @@ Series seriesOf(float LineValues::*field)
 class CommaDecimalRun : public WindowRunFixture
 {
 protected:
+    // The window's own reading of the system locale, as the running program builds it.
+    ViewerServices viewerServices() override
+    {
+        ViewerServices withSystemFormat = WindowRunFixture::viewerServices();
+        withSystemFormat.replay.format = systemNumberFormat();
+        return withSystemFormat;
+    }
+
     void SetUp() override
     {
         WindowRunFixture::SetUp();
         ASSERT_EQ(QLocale::system().decimalPoint(), u","_s) << "the system locale is not set";
-        // The window's own reading of the system locale, as the running program installs it.
-        ReplayServices withSystemFormat = services();
-        withSystemFormat.format = systemNumberFormat();
-        installChartReplay(*form, chart(), withSystemFormat);
         ui.CheckBox98->setChecked(false);
         ui.CheckBox1->setChecked(false);
     }

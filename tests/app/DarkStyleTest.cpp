@@ -1,12 +1,12 @@
 // The dark look: applied from the program's resources, refused with a reason when its sheet
 // is missing, empty or broken, readable on every control, and the chart stays light.
-#include "app/DarkStyle.h"
+#include "app/widgets/DarkStyle.h"
 
 #include "AppTestSupport.h"
-#include "app/CompactWrapLabel.h"
-#include "app/FileListBox.h"
-#include "app/NoticePanel.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/CompactWrapLabel.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/widgets/SpinEdit.h"
 #include "chart/ChartView.h"
 
 #include <QApplication>

@@ -1,11 +1,10 @@
 // The data box over a replayed stock: every value of a step read from the real chart, the
 // copy text, the step it follows, and its keys, menu entry and remembered place.
-#include "app/DataBox.h"
-
 #include "AppTestSupport.h"
 #include "ReplayedStock.h"
-#include "app/ChartMenu.h"
-#include "app/DataBoxPanel.h"
+#include "app/databox/DataBoxController.h"
+#include "app/databox/DataBoxWidget.h"
+#include "app/widgets/ChartMenu.h"
 #include "chart/ChartView.h"
 
 #include <QAction>
@@ -61,7 +60,7 @@ const Entries FullLineEntries{
     {u"실합"_s, u"0"_s},          {u"로그"_s, FullLine},
 };
 
-Entries entriesOf(const DataBox &box)
+Entries entriesOf(const DataBoxWidget &box)
 {
     Entries entries;
     for (const DataBoxEntry &entry : box.entries())
@@ -69,7 +68,7 @@ Entries entriesOf(const DataBox &box)
     return entries;
 }
 
-void expectEntries(const DataBox &box, const Entries &expected)
+void expectEntries(const DataBoxWidget &box, const Entries &expected)
 {
     const Entries shown = entriesOf(box);
     ASSERT_EQ(shown.size(), expected.size());
@@ -95,7 +94,7 @@ Entries fullLineEntriesWith(const std::map<QString, QString> &changed, const QSt
 class DataBoxTest : public MainFormFixture
 {
 protected:
-    DataBox &box() { return form->dataBox().box(); }
+    DataBoxWidget &box() { return viewer->dataBox().box(); }
 
     QPoint stepPixel(qsizetype step) const
     {
@@ -152,13 +151,13 @@ class DataBoxValues : public DataBoxTest, public ::testing::WithParamInterface<L
 TEST_P(DataBoxValues, ShowTheStepAsTheChartHoldsIt)
 {
     const LineCase &c = GetParam();
-    form->dataBox().setOpen(true);
+    viewer->dataBox().setOpen(true);
     bool checked = false;
     ReplayFirstStock(logEndingWith(c.line), *ui.Chart8, [&](const ReplayedSteps &steps) {
         ASSERT_EQ(steps.sources.size(), 2u);
         ui.Chart8->replotNow();
-        form->setStepSourceLookup(steps.lookup());
-        form->setShownStep(1);
+        viewer->dataBox().box().setStepSourceLookup(steps.lookup());
+        viewer->dataBox().box().setShownStep(1);
         EXPECT_EQ(box().step(), 1);
         expectEntries(box(), fullLineEntriesWith(c.changed, c.line));
         checked = true;
@@ -206,18 +205,21 @@ TEST_F(DataBoxTest, CtrlCCopiesTheEntriesOneALine)
     QClipboard *clipboard = QGuiApplication::clipboard();
 
     ReplayFirstStock(logEndingWith(FullLine), *ui.Chart8, [&](const ReplayedSteps &steps) {
-        form->setStepSourceLookup(steps.lookup());
-        form->setShownStep(1);
+        viewer->dataBox().box().setStepSourceLookup(steps.lookup());
+        viewer->dataBox().box().setShownStep(1);
 
+        // On the chart, the shown step's values are copied whether the box is open or not.
         clipboard->setText(u"before"_s);
         ui.Chart8->setFocus();
+        ASSERT_FALSE(viewer->dataBox().isOpen());
         QTest::keyClick(ui.Chart8, Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(clipboard->text(), u"before"_s); // closed
+        EXPECT_EQ(clipboard->text(), expected) << "closed";
 
+        clipboard->setText(u"before"_s);
         QTest::keyClick(ui.Chart8, Qt::Key_F3);
-        ASSERT_TRUE(form->dataBox().isOpen());
+        ASSERT_TRUE(viewer->dataBox().isOpen());
         QTest::keyClick(ui.Chart8, Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(clipboard->text(), expected);
+        EXPECT_EQ(clipboard->text(), expected) << "open";
 
         ui.Edit45->setText(u"005930"_s);
         ui.Edit45->setFocus();
@@ -228,6 +230,14 @@ TEST_F(DataBoxTest, CtrlCCopiesTheEntriesOneALine)
         ui.Edit45->deselect();
         QTest::keyClick(ui.Edit45, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(clipboard->text(), expected);
+
+        // With the box closed, a text control copies as text controls do.
+        QTest::keyClick(ui.Chart8, Qt::Key_F3);
+        ASSERT_FALSE(viewer->dataBox().isOpen());
+        ui.Edit45->setFocus();
+        ui.Edit45->setSelection(0, 4);
+        QTest::keyClick(ui.Edit45, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), u"0059"_s);
     });
 }
 
@@ -238,10 +248,10 @@ TEST_F(DataBoxTest, FollowsTheMouseOverTheSteps)
     QStringList log;
     for (int k = 0; k < 6; ++k)
         log << u"[09:20:0%1.000] 777777 시간:09200%1 현재가:%2"_s.arg(k).arg(1000 + k);
-    form->dataBox().setOpen(true);
+    viewer->dataBox().setOpen(true);
     ReplayFirstStock(log, *ui.Chart8, [&](const ReplayedSteps &steps) {
         ui.Chart8->replotNow();
-        form->setStepSourceLookup(steps.lookup());
+        viewer->dataBox().box().setStepSourceLookup(steps.lookup());
         for (const qsizetype step : {qsizetype{4}, qsizetype{0}, qsizetype{5}, qsizetype{2}}) {
             SCOPED_TRACE(step);
             moveMouse(stepPixel(step));
@@ -254,7 +264,7 @@ TEST_F(DataBoxTest, FollowsTheMouseOverTheSteps)
         }
         leaveChart();
         EXPECT_EQ(box().step(), 2); // the last step pointed at
-        form->setShownStep(3);
+        viewer->dataBox().box().setShownStep(3);
         EXPECT_EQ(box().step(), 3);
         moveMouse(stepPixel(1));
         EXPECT_EQ(box().step(), 1);
@@ -263,7 +273,7 @@ TEST_F(DataBoxTest, FollowsTheMouseOverTheSteps)
     });
     // The stock's chart is cleared after its last line: its steps are gone from the box.
     ui.Chart8->replotNow();
-    form->setShownStep(std::nullopt);
+    viewer->dataBox().box().setShownStep(std::nullopt);
     EXPECT_EQ(box().step(), std::nullopt);
     EXPECT_TRUE(box().copyText().isEmpty());
 }
@@ -279,7 +289,7 @@ TEST_F(DataBoxTest, OpensFromKeyAndMenuAndIsRememberedOutsideTheLayout)
 
     ui.Chart8->setFocus();
     QTest::keyClick(ui.Chart8, Qt::Key_F3);
-    ASSERT_TRUE(form->dataBox().isOpen());
+    ASSERT_TRUE(viewer->dataBox().isOpen());
     EXPECT_TRUE(box().isWindow());
     EXPECT_EQ(box().windowTitle(), u"데이터"_s);
     for (qsizetype i = 0; i < controls.size(); ++i) {
@@ -289,25 +299,21 @@ TEST_F(DataBoxTest, OpensFromKeyAndMenuAndIsRememberedOutsideTheLayout)
         }
     }
     QTest::keyClick(ui.Chart8, Qt::Key_F3);
-    EXPECT_FALSE(form->dataBox().isOpen());
+    EXPECT_FALSE(viewer->dataBox().isOpen());
 
     QAction *entry = nullptr;
-    for (QAction *action : form->chartMenu().menu().actions()) {
+    for (QAction *action : viewer->chartMenu().menu().actions()) {
         if (action->text().startsWith(u"데이터"_s))
             entry = action;
     }
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    ASSERT_TRUE(form->dataBox().isOpen());
+    ASSERT_TRUE(viewer->dataBox().isOpen());
     const QRect place(240, 180, 330, 520);
     box().setGeometry(place);
-    form.reset(); // the viewer ends with the box open
-
-    form = std::make_unique<Tmain_Form>();
-    form->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_TRUE(form->dataBox().isOpen());
-    EXPECT_EQ(form->dataBox().box().geometry(), place);
+    restartViewer(); // the viewer ends with the box open, and starts again
+    ASSERT_TRUE(viewer->dataBox().isOpen());
+    EXPECT_EQ(viewer->dataBox().box().geometry(), place);
 }
 
 } // namespace

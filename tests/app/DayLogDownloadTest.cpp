@@ -1,11 +1,12 @@
 // The chart run's fetch of the selected day log: the lines it gives, the refusal without a
 // selection, and the progress it shows in the notice panel while the log arrives.
-#include "app/DayLogDownload.h"
+#include "app/serveraccess/DayLogDownload.h"
 
 #include "ServerButtonSupport.h"
-#include "app/FileListBox.h"
-#include "app/NoticePanel.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/NoticePanel.h"
 #include "platform/Clock.h"
+#include "platform/UserFolders.h"
 #include "server/ServerError.h"
 #include "server/ServerSettings.h"
 
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -173,8 +173,7 @@ TEST_P(DayLogFetchTwice, GivesTheSameLinesWithTheNetworkAsTheCacheAllows)
     EXPECT_EQ(lines[1], lines[0]);
     EXPECT_EQ(sent[0], bytes.size());
     EXPECT_EQ(sent[1], GetParam().transfersAgain ? bytes.size() : 0);
-    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                     u"/velmorant-viewer/velmorant-viewer/day-logs"_s);
+    const QDir cache(dayLogCacheFolder());
     EXPECT_EQ(cache.entryList(QDir::Files).size(), GetParam().transfersAgain ? 0 : 1);
     expectPanelHiddenAndEmpty();
 }

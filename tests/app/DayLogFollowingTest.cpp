@@ -1,9 +1,8 @@
 // Following a growing day log on the real test server: only the bytes it added come over,
 // a line still being written waits for its end, and a rewritten log or a dead server ends it.
-#include "app/DayLogFollowing.h"
-
 #include "ServerButtonSupport.h"
-#include "app/DayLogDownload.h"
+#include "app/following/DayLogTail.h"
+#include "app/serveraccess/DayLogDownload.h"
 #include "server/DayLogFetcher.h"
 #include "server/ServerError.h"
 #include "server/ServerSettings.h"
@@ -59,7 +58,7 @@ protected:
     QByteArray runBytes;
     DayLogName name;
     std::optional<DayLogDownload> download;
-    std::optional<DayLogFollowing> following;
+    std::optional<DayLogTail> following;
 };
 
 TEST_F(DayLogFollow, HandsOnEachCompletedLineOnceAndTransfersOnlyWhatIsNew)

@@ -1,7 +1,7 @@
 // The responsive wait: it lasts at least its time, pumps the queue at least once, keeps
 // events flowing while it waits and does not spin the processor.
-#include "app/DelayMS.h"
-#include "app/HandlerActivity.h"
+#include "app/shell/HandlerActivity.h"
+#include "app/shell/Pumping.h"
 #include "platform/Clock.h"
 #include "platform/testing/ProcessUsage.h"
 
@@ -88,7 +88,10 @@ TEST(DelayMSRealClock, WaitsAtLeastItsTimeAndHandlesTimersMeanwhile)
     QElapsedTimer took;
     took.start();
     DelayMS(60);
-    EXPECT_GE(took.elapsed(), 60);
+    // The delay clock counts whole milliseconds, as a tick count does: the wait may start late in
+    // a millisecond and end early in one, so it lasts more than 59 ms of real time, not 60. A
+    // millisecond reading of the test's own would be truncated as well, and could read 59.
+    EXPECT_GT(took.nsecsElapsed(), 59'000'000);
     EXPECT_TRUE(fired);
 }
 

@@ -2,10 +2,10 @@
 // are handled only once the listing or the fetch has returned, in the order they were made.
 // Runs on a real X server (Xvfb): the platform holds the input back, so it must be real input.
 #include "ServerButtonSupport.h"
-#include "app/DayLogDownload.h"
-#include "app/FileListBox.h"
-#include "app/ProgramState.h"
-#include "app/ServerListing.h"
+#include "app/serveraccess/DayLogDownload.h"
+#include "app/serveraccess/ServerListing.h"
+#include "app/shell/ProgramState.h"
+#include "app/widgets/FileListBox.h"
 #include "platform/testing/XInputInjector.h"
 #include "server/ServerSettings.h"
 
@@ -52,7 +52,7 @@ protected:
         QGuiApplication::setQuitOnLastWindowClosed(false);
         ServerButtonFixture::SetUp();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
     void TearDown() override

@@ -3,9 +3,9 @@
 #include "ChartTestSupport.h"
 #include "QtPrinting.h"
 #include "WindowRunSupport.h"
-#include "app/HeldReplaySteps.h"
-#include "app/MainForm.h"
-#include "app/SpinEdit.h"
+#include "app/run/HeldReplaySteps.h"
+#include "app/widgets/SpinEdit.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ protected:
     {
         WindowRunFixture::SetUp();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         serveAndList(u"day.log"_s, dayLogOf(ThreeStocks));
         ui.CheckBox98->setChecked(false);
         ui.CheckBox1->setChecked(false);
@@ -85,7 +85,7 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form.get(), key, modifiers);
+        QTest::keyClick(focus ? focus : form, key, modifiers);
     }
 
     // At the pump where the first stock first shows `candles` candles: "||"; then, once the
@@ -104,7 +104,7 @@ protected:
     // Stops the run at the first pump, from now on, where the first stock shows `candles`.
     void stopAt(qsizetype at)
     {
-        auto *timer = new QTimer(form.get());
+        auto *timer = new QTimer(form);
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, timer, [this, timer, at] {
             if (ui.Button2->text() == u">>"_s && candles() == at) {
@@ -141,7 +141,7 @@ TEST_F(HeldReplayStep, KeysStepTheHeldStockAndResumeGoesOnFromTheStepShown)
     });
     // The fourth candle drawn after ">>" is the fourth line's, not the sixth's.
     QString resumedFourth;
-    auto *watch = new QTimer(form.get());
+    auto *watch = new QTimer(form);
     watch->setInterval(0);
     QObject::connect(watch, &QTimer::timeout, watch, [this, watch, &afterKeys, &resumedFourth] {
         if (afterKeys.size() == 6 && ui.Button2->text() == u">>"_s && candles() == 4) {
@@ -193,11 +193,12 @@ TEST_F(HeldReplayStep, TheSourceOfAStepOfTheStockBeingReplayed)
 {
     std::optional<StepSource> third, fifthAfterBack;
     qsizetype shownSteps = -1;
-    form->heldReplay().setShownStepChanged([&shownSteps](qsizetype shown) { shownSteps = shown; });
+    viewer->heldReplay().setShownStepChanged(
+        [&shownSteps](qsizetype shown) { shownSteps = shown; });
     holdAndStep(5, [this, &third, &fifthAfterBack] {
-        third = form->heldReplay().stepSource(2);
+        third = viewer->heldReplay().stepSource(2);
         press(Qt::Key_Left);
-        fifthAfterBack = form->heldReplay().stepSource(4);
+        fifthAfterBack = viewer->heldReplay().stepSource(4);
     });
     runChart();
 
@@ -208,7 +209,7 @@ TEST_F(HeldReplayStep, TheSourceOfAStepOfTheStockBeingReplayed)
     EXPECT_TRUE(third->logLine.contains(u"005930"_s));
     EXPECT_FALSE(fifthAfterBack);
     EXPECT_EQ(shownSteps, 4);
-    EXPECT_FALSE(form->heldReplay().stepSource(0)) << "no stock after the run";
+    EXPECT_FALSE(viewer->heldReplay().stepSource(0)) << "no stock after the run";
 }
 
 // The keys move nothing while the replay runs: a running replay reads its own next line.
@@ -225,6 +226,38 @@ TEST_F(HeldReplayStep, KeysDoNothingWhileTheReplayRuns)
     ASSERT_EQ(around.size(), 2u);
     EXPECT_EQ(around[0], around[1]);
     EXPECT_EQ(notices->texts(), (QStringList{Loading, Done}));
+}
+
+// A line the held replay cannot step onto stops the keys just before it and says why, naming
+// the line; ">>" then reads that line as the replay does, and the run takes its error path.
+TEST_F(HeldReplayStep, ALineThatFailsWhileHeldStopsTheStepsBeforeItAndSaysWhy)
+{
+    QByteArray log;
+    for (int k = 1; k <= 6; ++k) {
+        const QString price = k == 5 ? u"1x05"_s : QString::number(1000 + k);
+        log +=
+            (u"[09:00:0%1.000] 005930 시간:09000%1 현재가:%2 봉가격: 990/995/%2/1005\r\n"_s.arg(k)
+                 .arg(price))
+                .toUtf8();
+    }
+    serveAndList(u"failing.log"_s, log);
+    qsizetype afterEnd = -1;
+    holdAndStep(3, [this, &afterEnd] {
+        press(Qt::Key_End);
+        afterEnd = candles();
+    });
+    ModalBoxAnswerer box;
+    runChart();
+
+    EXPECT_EQ(afterEnd, 4) << "the steps before the failing fifth line";
+    const QStringList told = notices->texts();
+    ASSERT_GE(told.size(), 2);
+    EXPECT_TRUE(told[1].startsWith(u"5번째 줄을 읽을 수 없어 그 앞 단계에 멈췄습니다: "_s))
+        << told.join(u" | "_s).toStdString();
+    // The run's own error path: its box, then why, naming the line.
+    EXPECT_TRUE(told.last().startsWith(u"5번째 줄: "_s)) << told.join(u" | "_s).toStdString();
+    EXPECT_TRUE(box.box().seen);
+    EXPECT_EQ(box.box().text, u"챠트 출력 오류. "_s);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The main window as laid out: names, kinds, parents, places, texts, states, fonts, tab
 // order, the floating pause button and the file pane's splitter.
 #include "AppTestSupport.h"
-#include "app/CompactWrapLabel.h"
-#include "app/FileListBox.h"
-#include "app/Fonts.h"
-#include "app/NoticePanel.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/CompactWrapLabel.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/Fonts.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/widgets/SpinEdit.h"
 #include "chart/ChartView.h"
 
 #include <QApplication>
@@ -185,10 +185,14 @@ TEST_F(MainFormLayout, NamedFacesResolveToFacesThatWriteKorean)
         int pixels;
     };
     const Expected rows[] = {
-        {form.get(), formFaceName(), 12},      {ui.Button3, formFaceName(), 12},
-        {ui.Label100, gulimcheFaceName(), 13}, {ui.Label96, gulimcheFaceName(), 13},
-        {ui.Label1, gulimcheFaceName(), 13},   {ui.UTime1, gulimFaceName(), 13},
-        {ui.UTime2, gulimFaceName(), 13},      {ui.Panel47, gulimFaceName(), 13},
+        {form, formFaceName(), 12},
+        {ui.Button3, formFaceName(), 12},
+        {ui.Label100, gulimcheFaceName(), 13},
+        {ui.Label96, gulimcheFaceName(), 13},
+        {ui.Label1, gulimcheFaceName(), 13},
+        {ui.UTime1, gulimFaceName(), 13},
+        {ui.UTime2, gulimFaceName(), 13},
+        {ui.Panel47, gulimFaceName(), 13},
     };
     for (const Expected &row : rows) {
         SCOPED_TRACE(row.widget->objectName().toStdString());

@@ -1,7 +1,7 @@
 // The centred notice: its geometry from the primary screen's size, its life during the
 // wait, its emptiness afterwards, and notices started inside another's wait.
 #include "AppTestSupport.h"
-#include "app/NoticePanel.h"
+#include "app/widgets/NoticePanel.h"
 #include "chart/ChartView.h"
 #include "platform/Clock.h"
 
@@ -66,7 +66,7 @@ TEST_P(NoticeGeometry, StandsAtHalfTheScreenInTheWindowsCoordinates)
     EXPECT_TRUE(states[0].visible);
     EXPECT_EQ(states[0].text, u"검색 완료."_s);
     EXPECT_EQ(states[0].geometry, QRect(GetParam().topLeft, QSize(250, 50)));
-    EXPECT_EQ(ui.Panel47->parentWidget(), form.get());
+    EXPECT_EQ(ui.Panel47->parentWidget(), form);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NoticeGeometry,
@@ -173,7 +173,7 @@ TEST_F(Notice, ALongNoticeWrapsAroundTheSameCentre)
     const QString reason = u"로그 서버 127.0.0.1:2121 에 로그인할 수 없습니다. 사용자 이름과 "
                            u"비밀번호를 확인해 주세요. (서버 응답: 530 Login incorrect.)"_s;
     recordAt(1'000'100);
-    ui.Panel47->ShowLongNotice(reason, 5000);
+    ui.Panel47->tell(reason, noticetimes::Reason);
     recordAt(clock.nowMs() + 100);
     form->ShowNotice(u"검색 완료."_s, 1000);
 
@@ -192,7 +192,7 @@ TEST_F(Notice, ALongNoticeWrapsAroundTheSameCentre)
 
 TEST_F(Notice, ABriefNoticeHidesItselfButNotAnotherShownMeanwhile)
 {
-    ui.Panel47->showBriefly(u"재생 속도: 초당 20단계"_s, 2000);
+    ui.Panel47->tell(u"재생 속도: 초당 20단계"_s, NoticeTime{2000, false});
     EXPECT_TRUE(ui.Panel47->isVisible());
     recordAt(clock.nowMs() + 1999);
     recordAt(clock.nowMs() + 2001);
@@ -201,7 +201,7 @@ TEST_F(Notice, ABriefNoticeHidesItselfButNotAnotherShownMeanwhile)
     EXPECT_EQ(states[0].text, u"."_s) << "the later notice took the panel over";
     EXPECT_TRUE(states[1].visible) << "and the brief one's end did not hide it";
 
-    ui.Panel47->showBriefly(u"재생 속도: 최대 속도"_s, 2000);
+    ui.Panel47->tell(u"재생 속도: 최대 속도"_s, NoticeTime{2000, false});
     clock.advance(2001);
     QApplication::processEvents();
     QApplication::processEvents();

@@ -2,28 +2,29 @@
 // real chart: drawn whole, it is exactly what its replay leaves at its last line; the step
 // keys move it back and forth and reach it wherever the keyboard is; PgDn/PgUp, Ctrl+G, a
 // failing line, the next run, the data box's lookup, and Ctrl+S against velmorant-render.
-#include "app/OpenStock.h"
-
 #include "AppTestSupport.h"
 #include "ChartTestSupport.h"
+#include "TestTimeLimit.h"
 #include "WindowRunSupport.h"
-#include "app/DataBox.h"
-#include "app/DataBoxPanel.h"
-#include "app/DayFollowing.h"
-#include "app/FileListBox.h"
-#include "app/MainForm.h"
-#include "app/NoticePanel.h"
-#include "app/ProgramState.h"
-#include "app/ReviewControls.h"
-#include "app/ReviewDay.h"
-#include "app/SpinEdit.h"
-#include "app/StockListPanel.h"
-#include "app/StockListPlace.h"
-#include "app/TimeBox.h"
+#include "app/databox/DataBoxController.h"
+#include "app/databox/DataBoxWidget.h"
+#include "app/following/FollowingController.h"
+#include "app/review/LineNavigator.h"
+#include "app/review/OpenStockController.h"
+#include "app/review/ReviewController.h"
+#include "app/review/StockListWidget.h"
+#include "app/review/TimeBox.h"
+#include "app/shell/ProgramState.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/widgets/SpinEdit.h"
+#include "app/widgets/SplitterPane.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
 #include "daylog/DayLogText.h"
 #include "genlog/DayLogGenerator.h"
 #include "replay/HeadlessRun.h"
+#include "replay/KeptDay.h"
 #include "replay/RecordingChart.h"
 
 #include <QCheckBox>
@@ -165,11 +166,11 @@ protected:
         ui.CheckBox1->setChecked(false);
         ui.SpinEdit1->setValue(0);
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
-    ReviewControls &review() { return form->review(); }
-    OpenStock &open() { return review().openStock(); }
+    ReviewController &review() { return viewer->review(); }
+    OpenStockController &open() { return review().openStock(); }
     qsizetype candles() { return chart().pointCount(Series::Series13); }
 
     QByteArray generated(quint64 seed, qsizetype stocks, qsizetype lines)
@@ -231,7 +232,7 @@ TEST_F(OpenStockTest, StepsBackAndForthThroughTheKeysWhereverTheKeyboardIs)
     const RecordingChart whole = copyOf(chart());
     const qsizetype last = candles();
     ASSERT_GT(last, 12);
-    QSignalSpy shown(&open(), &OpenStock::shownStepChanged);
+    QSignalSpy shown(&open(), &OpenStockController::shownStepChanged);
 
     struct Press
     {
@@ -244,7 +245,7 @@ TEST_F(OpenStockTest, StepsBackAndForthThroughTheKeysWhereverTheKeyboardIs)
         {ui.Chart8, Qt::Key_Left, Qt::NoModifier, last - 1},
         {ui.Button3, Qt::Key_Left, Qt::ShiftModifier, last - 11},
         {ui.FileListBox1, Qt::Key_Right, Qt::NoModifier, last - 10},
-        {form.get(), Qt::Key_Right, Qt::ShiftModifier, last},
+        {form, Qt::Key_Right, Qt::ShiftModifier, last},
         {ui.CheckBox98, Qt::Key_Left, Qt::ShiftModifier, last - 10},
         {ui.Chart8, Qt::Key_End, Qt::NoModifier, last},
     };
@@ -258,11 +259,11 @@ TEST_F(OpenStockTest, StepsBackAndForthThroughTheKeysWhereverTheKeyboardIs)
     expectChartShows(chart(), whole, "after the round trip");
 
     // The filter keeps its editing keys.
-    form->review().listPlace().open();
-    QTest::keyClicks(&form->stockList().filter(), u"12"_s);
-    QTest::keyClick(&form->stockList().filter(), Qt::Key_Left);
+    viewer->review().listPane().open();
+    QTest::keyClicks(&viewer->review().list().filter(), u"12"_s);
+    QTest::keyClick(&viewer->review().list().filter(), Qt::Key_Left);
     EXPECT_EQ(candles(), last);
-    EXPECT_EQ(form->stockList().filter().cursorPosition(), 1);
+    EXPECT_EQ(viewer->review().list().filter().cursorPosition(), 1);
 }
 
 TEST_F(OpenStockTest, TheListOpensAStockAndGivesTheKeyboardToTheChart)
@@ -274,21 +275,21 @@ TEST_F(OpenStockTest, TheListOpensAStockAndGivesTheKeyboardToTheChart)
 
     ui.Chart8->setFocus();
     QTest::keyClick(ui.Chart8, Qt::Key_F2);
-    ASSERT_TRUE(form->stockList().filter().hasFocus());
-    const QString code = form->review().day().summaries()[2].code;
-    QTest::keyClicks(&form->stockList().filter(), code);
-    QTest::keyClick(&form->stockList().filter(), Qt::Key_Return);
+    ASSERT_TRUE(viewer->review().list().filter().hasFocus());
+    const QString code = viewer->keptDay().summaries()[2].code;
+    QTest::keyClicks(&viewer->review().list().filter(), code);
+    QTest::keyClick(&viewer->review().list().filter(), Qt::Key_Return);
     ASSERT_EQ(open().position(), 2);
     EXPECT_TRUE(ui.Chart8->hasFocus());
     expectChartShows(chart(), replayed[2], "opened from the filter");
 
     // A double click on a row.
-    QTableWidget &table = form->stockList().table();
-    form->stockList().filter().clear();
+    QTableWidget &table = viewer->review().list().table();
+    viewer->review().list().filter().clear();
     int row = 0;
-    while (table.item(row, StockListPanel::Position)->data(Qt::UserRole).toLongLong() != 3)
+    while (table.item(row, StockListWidget::Position)->data(Qt::UserRole).toLongLong() != 3)
         ++row;
-    const QRect cell = table.visualItemRect(table.item(row, StockListPanel::Code));
+    const QRect cell = table.visualItemRect(table.item(row, StockListWidget::Code));
     ASSERT_TRUE(table.viewport()->rect().contains(cell.center()))
         << cell.x() << "," << cell.y() << " in " << table.viewport()->width() << "x"
         << table.viewport()->height();
@@ -305,6 +306,38 @@ TEST_F(OpenStockTest, TheListOpensAStockAndGivesTheKeyboardToTheChart)
     EXPECT_EQ(open().position(), 3) << "no stock after the last";
 }
 
+// Any line of the day moves the chart to its step: of the open stock, of another stock (opened
+// there), and a line no stock kept moves nothing.
+TEST_F(OpenStockTest, ALineOfTheDayMovesTheChartToItsStep)
+{
+    // Interleaved line by line: 111111 (4 lines) first, then 222222 (3); a notice of no stock
+    // after them.
+    QByteArray log = dayLogOf({{u"111111"_s, 4}, {u"222222"_s, 3}});
+    log += lineOf(u"[09:10:09.000] 주문전송 111111 매수 10주"_s);
+    serveAndList(name, log);
+    runChart();
+    ASSERT_TRUE(open().open(0));
+    LineNavigator &navigator = review().navigator();
+    QSignalSpy moved(&navigator, &LineNavigator::lineShownChanged);
+
+    // 111111's second line is the day's third (index 2).
+    EXPECT_TRUE(navigator.goTo(2));
+    EXPECT_EQ(candles(), 2);
+    EXPECT_EQ(navigator.lineShown(), 2);
+    EXPECT_GE(moved.count(), 1);
+
+    // 222222's last line is the day's sixth (index 5): that stock opens at its third step.
+    EXPECT_TRUE(navigator.goTo(5));
+    EXPECT_EQ(open().position(), 1);
+    EXPECT_EQ(candles(), 3);
+    EXPECT_EQ(navigator.lineShown(), 5);
+
+    const qsizetype before = candles();
+    EXPECT_FALSE(navigator.goTo(7)) << "the engine's notice belongs to no stock";
+    EXPECT_EQ(open().position(), 1);
+    EXPECT_EQ(candles(), before);
+}
+
 TEST_F(OpenStockTest, CtrlGGoesToTheFirstStepAtOrAfterTheTime)
 {
     // Stocks interleave one line a second from 09:10:00 on.
@@ -313,7 +346,7 @@ TEST_F(OpenStockTest, CtrlGGoesToTheFirstStepAtOrAfterTheTime)
     ASSERT_TRUE(open().open(0)); // 111111: its line k at 09:10:00 + 2k seconds (k < 30)
 
     QTest::keyClick(ui.Chart8, Qt::Key_G, Qt::ControlModifier);
-    TimeBox &box = form->review().timeBox();
+    TimeBox &box = viewer->review().timeBox();
     ASSERT_TRUE(box.isVisible());
     ASSERT_TRUE(box.field().hasFocus());
     QTest::keyClicks(&box.field(), u"09:10:09"_s);
@@ -343,7 +376,7 @@ TEST_F(OpenStockTest, ALineThatFailsStopsTheDrawingBeforeItWithItsNumber)
     serveAndList(name, log);
     ModalBoxAnswerer answerer;
     runChart(); // the run itself ends on its error path
-    ASSERT_TRUE(form->review().day().isKept());
+    ASSERT_TRUE(viewer->keptDay().isKept());
 
     ASSERT_TRUE(open().open(0));
     EXPECT_EQ(candles(), 4);
@@ -362,15 +395,14 @@ TEST_F(OpenStockTest, TheNextRunReplaysFromTheFirstStockClearingWhatIsOpen)
     ASSERT_EQ(candles(), 4);
 
     bool looked = false;
-    QObject::connect(&form->review().day(), &ReviewDay::replayingChanged, form.get(),
-                     [&](qsizetype position) {
-                         if (position != 0 || looked)
-                             return;
-                         looked = true;
-                         EXPECT_FALSE(open().isOpen());
-                         EXPECT_EQ(candles(), 0) << "the run starts from an empty chart";
-                         EXPECT_FALSE(open().open(1)) << "no stock opens while a run replays";
-                     });
+    QObject::connect(&viewer->keptDay(), &KeptDay::replayingChanged, form, [&](qsizetype position) {
+        if (position != 0 || looked)
+            return;
+        looked = true;
+        EXPECT_FALSE(open().isOpen());
+        EXPECT_EQ(candles(), 0) << "the run starts from an empty chart";
+        EXPECT_FALSE(open().open(1)) << "no stock opens while a run replays";
+    });
     notices->shown.clear();
     runChart();
     EXPECT_TRUE(looked);
@@ -401,8 +433,8 @@ TEST_F(OpenStockTest, TheDataBoxLooksUpTheOpenStocksSteps)
     EXPECT_FALSE(open().stepSource(2)) << "a step taken back is not shown";
 
     // Through the window: the data box shows the step shown, with its stock and line.
-    form->dataBox().setOpen(true);
-    DataBox &box = form->dataBox().box();
+    viewer->dataBox().setOpen(true);
+    DataBoxWidget &box = viewer->dataBox().box();
     ASSERT_EQ(box.step(), 1);
     EXPECT_TRUE(box.copyText().startsWith(u"종목코드\t111111\n"_s)) << box.copyText().toStdString();
     EXPECT_TRUE(box.copyText().contains(u"\t3\n"_s)) << "day-log line 3";
@@ -443,7 +475,7 @@ TEST_F(OpenStockTest, CtrlSAtTheLastStepDrawsWhatTheRendererDraws)
     render.start(QStringLiteral(VELMORANT_RENDER_PATH),
                  {u"--size"_s, u"%1x%2"_s.arg(window.width()).arg(window.height()), u"--out"_s,
                   work.filePath(u"out"_s), local});
-    ASSERT_TRUE(render.waitForFinished(120'000));
+    ASSERT_TRUE(render.waitForFinished(testsupport::InnerWaitMs));
     ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
     const QImage rendered(work.filePath(u"out/001-"_s + code + u".png"_s));
     ASSERT_EQ(rendered.size(), window.size());
@@ -474,10 +506,18 @@ protected:
     void SetUp() override
     {
         OpenStockTest::SetUp();
-        following = &installDayFollowing(*form, access());
+        following = &viewer->following();
     }
 
-    DayFollowing *following = nullptr;
+    // Lets virtual time pass as the window would live it: what falls due is handled.
+    void passVirtualTime(qint64 ms)
+    {
+        clock.advance(ms);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+    }
+
+    FollowingController *following = nullptr;
 };
 
 TEST_F(FollowDayTest, F5AddsTheOpenStocksNewLinesAsItsReplayWouldDrawThem)
@@ -495,14 +535,14 @@ TEST_F(FollowDayTest, F5AddsTheOpenStocksNewLinesAsItsReplayWouldDrawThem)
         lineOf(u"[10:00:02.000] 111111 시간:100002 현재가:1101 봉가격: 1090/1095/1101/1105"_s) +
         "[10:00:03.000] 111111 시간:1000"; // still being written
     server.appendLog(name, added);
-    QTest::keyClick(form.get(), Qt::Key_F5);
+    QTest::keyClick(form, Qt::Key_F5);
 
     EXPECT_EQ(candles(), 8) << "the two complete new lines of 111111, not the one being written";
     const QByteArray complete = before + added.left(added.lastIndexOf('\n') + 1);
     const std::vector<RecordingChart> replayed = replayedPictures(complete, name);
     ASSERT_EQ(replayed.size(), 3u);
     expectChartShows(chart(), replayed[0], "the open stock after F5");
-    const ReviewDay &day = review().day();
+    const KeptDay &day = viewer->keptDay();
     ASSERT_EQ(day.stockCount(), 3);
     EXPECT_EQ(day.summaries()[0].lineCount, 8);
     EXPECT_EQ(day.summaries()[2].code, u"333333"_s) << "a new code takes the last position";
@@ -510,7 +550,7 @@ TEST_F(FollowDayTest, F5AddsTheOpenStocksNewLinesAsItsReplayWouldDrawThem)
 
     // The line being written is drawn once the engine has finished it.
     server.appendLog(name, "04 현재가:1102 봉가격: 1090/1095/1102/1105\r\n");
-    QTest::keyClick(form.get(), Qt::Key_F5);
+    QTest::keyClick(form, Qt::Key_F5);
     EXPECT_EQ(candles(), 9);
     EXPECT_EQ(day.summaries()[0].lastPrice, 1102);
 }
@@ -520,7 +560,7 @@ TEST_F(FollowDayTest, FollowingEndsCleanlyWhenTheServerStopsAnswering)
     serveAndList(name, dayLogOf({{u"111111"_s, 4}}));
     runChart();
     ASSERT_TRUE(open().open(0));
-    QTest::keyClick(form.get(), Qt::Key_F5, Qt::ShiftModifier);
+    QTest::keyClick(form, Qt::Key_F5, Qt::ShiftModifier);
     ASSERT_TRUE(following->isFollowing());
 
     server.stop();
@@ -529,14 +569,131 @@ TEST_F(FollowDayTest, FollowingEndsCleanlyWhenTheServerStopsAnswering)
     EXPECT_TRUE(ui.Panel47->text().startsWith(u"따라가기를 멈췄습니다"_s))
         << ui.Panel47->text().toStdString();
     EXPECT_EQ(candles(), 4) << "the chart stays as it was";
-    EXPECT_TRUE(review().day().isKept()) << "and so does the day";
+    EXPECT_TRUE(viewer->keptDay().isKept()) << "and so does the day";
 }
+
+// A stock stepped back keeps the step it shows when new lines arrive; they wait for the user.
+TEST_F(FollowDayTest, AStockSteppedBackStaysWhereItIsWhenNewLinesArrive)
+{
+    const QByteArray before = dayLogOf({{u"111111"_s, 6}});
+    serveAndList(name, before);
+    runChart();
+    ASSERT_TRUE(open().open(0));
+    QTest::keyClick(form, Qt::Key_Left);
+    QTest::keyClick(form, Qt::Key_Left);
+    ASSERT_EQ(candles(), 4);
+
+    const QByteArray added =
+        lineOf(u"[10:00:00.000] 111111 시간:100000 현재가:1100 봉가격: 1090/1095/1100/1105"_s) +
+        lineOf(u"[10:00:01.000] 111111 시간:100001 현재가:1101 봉가격: 1090/1095/1101/1105"_s);
+    server.appendLog(name, added);
+    QTest::keyClick(form, Qt::Key_F5);
+    EXPECT_EQ(candles(), 4) << "the new steps wait until the user goes on to them";
+    EXPECT_EQ(viewer->keptDay().summaries()[0].lineCount, 8);
+
+    QTest::keyClick(form, Qt::Key_End);
+    EXPECT_EQ(candles(), 8);
+    const std::vector<RecordingChart> replayed = replayedPictures(before + added, name);
+    ASSERT_EQ(replayed.size(), 1u);
+    expectChartShows(chart(), replayed[0], "the grown stock at its end");
+}
+
+// Shift+F5 looks every follow_seconds on the window's clock, quietly when nothing is new.
+TEST_F(FollowDayTest, ShiftF5LooksEveryFollowSecondsAndQuietlyWhenNothingIsNew)
+{
+    QMap<QString, QString> values = settingsValuesFor(server);
+    values[u"follow_seconds"_s] = u"7"_s;
+    settingsFile.write(values);
+    serveAndList(name, dayLogOf({{u"111111"_s, 4}}));
+    runChart();
+    ASSERT_TRUE(open().open(0));
+    QTest::keyClick(form, Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(following->isFollowing());
+
+    server.appendLog(
+        name,
+        lineOf(u"[10:00:00.000] 111111 시간:100000 현재가:1100 봉가격: 1090/1095/1100/1105"_s));
+    passVirtualTime(6'999);
+    EXPECT_EQ(candles(), 4) << "not before its time";
+    passVirtualTime(1);
+    EXPECT_EQ(candles(), 5) << "after follow_seconds";
+
+    server.appendLog(
+        name,
+        lineOf(u"[10:00:01.000] 111111 시간:100001 현재가:1101 봉가격: 1090/1095/1101/1105"_s));
+    passVirtualTime(7'000);
+    EXPECT_EQ(candles(), 6) << "and again after as long";
+
+    const std::size_t noticesBefore = notices->shown.size();
+    const qsizetype retrievals = testsupport::withPrefix(server.commands(), u"SIZE"_s).size();
+    passVirtualTime(7'000);
+    EXPECT_GT(testsupport::withPrefix(server.commands(), u"SIZE"_s).size(), retrievals)
+        << "it looked";
+    EXPECT_EQ(notices->shown.size(), noticesBefore) << "and said nothing";
+    EXPECT_TRUE(following->isFollowing());
+}
+
+// What ends following on its own: the notice says why, and no look follows.
+class FollowingEnds;
+
+struct FollowingEnd
+{
+    const char *name;
+    std::function<void(FollowingEnds &)> cause;
+    const char16_t *noticeStart; // empty: no notice of following's own
+};
+
+class FollowingEnds : public FollowDayTest, public ::testing::WithParamInterface<FollowingEnd>
+{
+public:
+    void writeAfresh() { server.writeLog(name, dayLogOf({{u"999999"_s, 9}})); }
+    void appendUnreadable()
+    {
+        server.appendLog(name, QByteArray("[2026-12-14 10:00:00] 111111 현재가:1\r\n"));
+    }
+    void runAgain() { runChart(); }
+};
+
+TEST_P(FollowingEnds, WithItsReasonAndNoLookAfter)
+{
+    serveAndList(name, dayLogOf({{u"111111"_s, 4}}));
+    runChart();
+    ASSERT_TRUE(open().open(0));
+    QTest::keyClick(form, Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(following->isFollowing());
+
+    const std::size_t noticesBefore = notices->shown.size();
+    GetParam().cause(*this);
+    passVirtualTime(5'000);
+    EXPECT_FALSE(following->isFollowing());
+    const QString expected = QString::fromUtf16(GetParam().noticeStart);
+    if (!expected.isEmpty()) {
+        bool told = false;
+        for (std::size_t i = noticesBefore; i < notices->shown.size(); ++i)
+            told = told || notices->shown[i].text.startsWith(expected);
+        EXPECT_TRUE(told) << notices->texts().join(u" | "_s).toStdString();
+    }
+
+    const qsizetype looks = testsupport::withPrefix(server.commands(), u"SIZE"_s).size();
+    passVirtualTime(20'000);
+    EXPECT_EQ(testsupport::withPrefix(server.commands(), u"SIZE"_s).size(), looks)
+        << "no look after its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FollowingEnds,
+    ::testing::Values(FollowingEnd{"LogWrittenAfresh", &FollowingEnds::writeAfresh,
+                                   u"로그 파일이 새로 쓰여"},
+                      FollowingEnd{"ANewLineCannotBeRead", &FollowingEnds::appendUnreadable,
+                                   u"따라가기를 멈췄습니다: 5번째 줄: "},
+                      FollowingEnd{"TheDayIsDropped", &FollowingEnds::runAgain, u""}),
+    [](const ::testing::TestParamInfo<FollowingEnd> &info) { return info.param.name; });
 
 TEST_F(FollowDayTest, WithNoStockOpenThereIsNothingToFollow)
 {
     serveAndList(name, dayLogOf({{u"111111"_s, 4}}));
     runChart();
-    QTest::keyClick(form.get(), Qt::Key_F5, Qt::ShiftModifier);
+    QTest::keyClick(form, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_FALSE(following->isFollowing());
     EXPECT_FALSE(ui.Panel47->text().isEmpty());
 }

@@ -1,8 +1,8 @@
 // The replay's pace: the choices in their order, the moves at either end, the wait each pace
 // puts after a step, and the choice kept in the viewer's state file.
-#include "app/ReplayPace.h"
+#include "app/run/ReplayPace.h"
 
-#include "app/ViewerState.h"
+#include "app/shell/StateFile.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,11 +99,11 @@ TEST(ReplayPace, IsRememberedInTheStateFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"state.ini"_s);
     {
-        ViewerState state(path);
+        StateFile state(path);
         ReplayPace pace(&state);
         pace.setIndex(indexOf(u"초당 20단계"_s));
     }
-    ViewerState state(path);
+    StateFile state(path);
     const ReplayPace again(&state);
     EXPECT_EQ(again.current().name, u"초당 20단계"_s);
 }
@@ -111,7 +111,7 @@ TEST(ReplayPace, IsRememberedInTheStateFile)
 TEST(ReplayPace, AStoredValueItDoesNotKnowGivesTheFastest)
 {
     QTemporaryDir dir;
-    ViewerState state(dir.filePath(u"state.ini"_s));
+    StateFile state(dir.filePath(u"state.ini"_s));
     state.setValue(u"replay/pace"_s, u"warp-9"_s);
     const ReplayPace pace(&state);
     EXPECT_EQ(pace.index(), 0);

@@ -4,6 +4,7 @@
 #include "replay/StockGrouping.h"
 
 #include <QTime>
+#include <gtest/gtest.h>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -44,9 +45,12 @@ public:
     }
     void betweenStocks() override
     {
-        if (m_stockOrder == 0)
-            m_atLastLine(m_steps);
+        if (m_stockOrder != 0)
+            return;
+        m_called = true;
+        m_atLastLine(m_steps);
     }
+    bool called() const { return m_called; }
     void stockStarting(qsizetype order, const StockLines &stock) override
     {
         m_stockOrder = order;
@@ -64,6 +68,7 @@ private:
     const StockLines *m_stock = nullptr;
     qsizetype m_row = 0;
     ReplayedSteps m_steps;
+    bool m_called = false;
 };
 
 } // namespace
@@ -88,6 +93,10 @@ void ReplayFirstStock(const QStringList &log, Chart &chart,
     const StockGrouping grouping = GroupStocks(LogLinesView::ofAnyLog(texts), inputs);
     SourceRecorder recorder(log, chart, atLastLine);
     RunReplayLoop(LogLinesView::ofAnyLog(texts), grouping, chart, recorder, NumberFormat{});
+    // The caller's checks live in the callback: a replay that never reached the stock's end
+    // would pass them all unseen.
+    if (!recorder.called())
+        ADD_FAILURE() << "the first stock's last row was never reached; the checks did not run";
 }
 
 } // namespace velmorant::testing

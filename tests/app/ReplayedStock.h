@@ -19,7 +19,8 @@ struct ReplayedSteps
 };
 
 // Replays `log` (one line a text) onto `chart` and calls `atLastLine` after the first stock's
-// last row, while the chart still holds all of its steps.
+// last row, while the chart still holds all of its steps. A replay that never gets there fails
+// the test.
 void ReplayFirstStock(const QStringList &log, Chart &chart,
                       const std::function<void(const ReplayedSteps &)> &atLastLine);
 

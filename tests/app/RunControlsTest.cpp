@@ -1,13 +1,13 @@
 // Stop, exit, pause and Esc, the refusal of the chart button before a listing, and the end
 // of the program while a handler is still pumping.
-#include "app/RunControls.h"
+#include "app/window/RunControls.h"
 
 #include "AppTestSupport.h"
-#include "app/DelayMS.h"
-#include "app/HandlerActivity.h"
-#include "app/KeyRouting.h"
-#include "app/ProgramState.h"
-#include "app/SpinEdit.h"
+#include "app/shell/HandlerActivity.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/Pumping.h"
+#include "app/widgets/KeyRouting.h"
+#include "app/widgets/SpinEdit.h"
 #include "chart/ChartView.h"
 #include "platform/Clock.h"
 
@@ -143,7 +143,7 @@ class EscapeKey : public RunControlsTest, public ::testing::WithParamInterface<E
 TEST_P(EscapeKey, StopsOnlyFromTheFourControlsThatHandleIt)
 {
     const QString name = QString::fromLatin1(GetParam().target);
-    QWidget *target = name == u"main_Form"_s ? form.get() : form->findChild<QWidget *>(name);
+    QWidget *target = name == u"main_Form"_s ? form : form->findChild<QWidget *>(name);
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_EQ(Listbreak(), GetParam().stops ? u"1"_s : u"0"_s);
@@ -173,7 +173,7 @@ TEST_F(RunControlsTest, EscapeFromTheSpinBoxsOwnEditorDoesNothing)
 TEST_F(RunControlsTest, OtherKeysDoNotStop)
 {
     for (const Qt::Key key : {Qt::Key_A, Qt::Key_Return, Qt::Key_Space, Qt::Key_Backspace})
-        QTest::keyClick(form.get(), key);
+        QTest::keyClick(form, key);
     QTest::keyClick(ui.Chart8, Qt::Key_Q);
     EXPECT_EQ(Listbreak(), u"0"_s);
 }
@@ -359,7 +359,7 @@ TEST_F(PumpingHandler, MessageLoopEndsAfterTheHandlerReturns)
         handlerReturned = true;
     });
     clock.postAt(100, [this] { ui.Button1->click(); });
-    QTimer::singleShot(0, form.get(), [this] { ui.Button3->click(); });
+    QTimer::singleShot(0, form, [this] { ui.Button3->click(); });
     QTimer::singleShot(10000, QCoreApplication::instance(), [] { QCoreApplication::exit(7); });
 
     const int result = QCoreApplication::exec();

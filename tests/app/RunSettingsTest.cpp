@@ -1,7 +1,7 @@
 // The run settings a chart run reads, as the form fills them from its controls.
 #include "AppTestSupport.h"
-#include "app/FileListBox.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/SpinEdit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

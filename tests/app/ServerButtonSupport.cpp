@@ -1,7 +1,6 @@
 #include "ServerButtonSupport.h"
 
-#include "app/FileListBox.h"
-#include "app/ServerListing.h"
+#include "app/widgets/FileListBox.h"
 #include "server/ServerSettings.h"
 
 #include <QAbstractButton>
@@ -34,9 +33,15 @@ void SettingsFile::remove() const
 
 void ServerButtonFixture::SetUp()
 {
-    MainFormFixture::SetUp();
     settingsFile.write(settingsValuesFor(server));
-    installServerListing(*form, access());
+    MainFormFixture::SetUp();
+}
+
+ViewerServices ServerButtonFixture::viewerServices()
+{
+    ViewerServices services = MainFormFixture::viewerServices();
+    services.replay.access = access();
+    return services;
 }
 
 ServerAccess ServerButtonFixture::access() const

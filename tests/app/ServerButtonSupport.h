@@ -6,7 +6,7 @@
 #include "AppTestSupport.h"
 #include "FtpTestServer.h"
 #include "TestSettingsFile.h"
-#include "app/ServerAccess.h"
+#include "app/serveraccess/ServerAccess.h"
 
 #include <QMap>
 #include <QPointer>
@@ -44,6 +44,7 @@ class ServerButtonFixture : public MainFormFixture
 {
 protected:
     void SetUp() override;
+    ViewerServices viewerServices() override;
 
     // Reads the settings file at every use, as the window does.
     ServerAccess access() const;

@@ -1,13 +1,13 @@
 // The server button against a real FTP server: the names it lists, the selection, FTP_Tag,
 // the errors it leaves to the window, and the window while it waits.
-#include "app/ServerListing.h"
+#include "app/serveraccess/ServerListing.h"
 
 #include "ScopedEnv.h"
 #include "ServerButtonSupport.h"
 #include "StderrCapture.h"
-#include "app/FileListBox.h"
-#include "app/NoticePanel.h"
-#include "app/ProgramState.h"
+#include "app/shell/ProgramState.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/NoticePanel.h"
 #include "server/ServerSettings.h"
 
 #include <QApplication>
@@ -126,11 +126,13 @@ TEST_F(ServerButton, ReadsTheSettingsFileNamedByTheEnvironment)
 {
     serve({u"a.log"_s});
     const testsupport::ScopedEnv variable(SettingsPathVariable, settingsFile.path());
-    installServerListing(*form); // the settings file of the running program
+    endViewer();
+    Viewer running{ViewerServices{}}; // the settings file of the running program
+    const MainFormControls controls = controlsOf(running.window());
 
-    ui.Button93->click();
+    controls.Button93->click();
 
-    EXPECT_EQ(ui.FileListBox1->names(), QStringList{u"a.log"_s});
+    EXPECT_EQ(controls.FileListBox1->names(), QStringList{u"a.log"_s});
     EXPECT_EQ(FTP_Tag(), 1);
 }
 
@@ -339,7 +341,7 @@ protected:
     {
         server.pause();
         frozen = true;
-        auto *watch = new QTimer(form.get());
+        auto *watch = new QTimer(form);
         QObject::connect(watch, &QTimer::timeout, watch, [this, watch, seen = std::move(seen)] {
             if (!seen())
                 return;

@@ -1,5 +1,5 @@
 // The stock-limit spin box: no range limit, and a text that is not an integer reads 0.
-#include "app/SpinEdit.h"
+#include "app/widgets/SpinEdit.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "app/StepKeys.h"
+#include "app/review/StepKeys.h"
 
 #include "AppTestSupport.h"
-#include "app/MainForm.h"
-#include "app/SteppingTarget.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
+#include "replay/SteppingTarget.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +24,8 @@ public:
     void back(qsizetype steps) override { calls.append(u"back %1"_s.arg(steps)); }
     void toEnd() override { calls.append(u"end"_s); }
     void toTime(QTime time) override { calls.append(u"time "_s + time.toString()); }
+    void toRow(qsizetype row) override { calls.append(u"row %1"_s.arg(row)); }
+    std::optional<qsizetype> lineShown() const override { return std::nullopt; }
 };
 
 struct KeyCase
@@ -41,7 +43,7 @@ protected:
     {
         MainFormFixture::SetUp();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
     RecordingTarget target;
@@ -51,8 +53,8 @@ protected:
 TEST_P(StepKeysTest, KeyMovesTheTargetFromAnyControl)
 {
     const KeyCase &c = GetParam();
-    form->stepKeys().setTarget(&target);
-    for (QWidget *focus : std::vector<QWidget *>{ui.Chart8, ui.Button3, form.get()}) {
+    viewer->stepKeys().setTarget(&target);
+    for (QWidget *focus : std::vector<QWidget *>{ui.Chart8, ui.Button3, form}) {
         focus->setFocus();
         QTest::keyClick(focus, c.key, c.modifiers);
     }
@@ -72,7 +74,7 @@ using StepKeysWindowTest = StepKeysTest;
 
 TEST_F(StepKeysWindowTest, ATextControlKeepsTheKeysItEditsWith)
 {
-    form->stepKeys().setTarget(&target);
+    viewer->stepKeys().setTarget(&target);
     ui.Edit45->setText(u"005930"_s);
     ui.Edit45->setFocus();
     ui.Edit45->setCursorPosition(0);
@@ -84,8 +86,8 @@ TEST_F(StepKeysWindowTest, ATextControlKeepsTheKeysItEditsWith)
 
 TEST_F(StepKeysWindowTest, WithoutATargetTheKeysMoveNothing)
 {
-    form->stepKeys().setTarget(&target);
-    form->stepKeys().setTarget(nullptr);
+    viewer->stepKeys().setTarget(&target);
+    viewer->stepKeys().setTarget(nullptr);
     ui.Chart8->setFocus();
     QTest::keyClick(ui.Chart8, Qt::Key_Right);
     QTest::keyClick(ui.Chart8, Qt::Key_End);

@@ -2,16 +2,20 @@
 // server: its rows, numeric sorting, the filter, the mark of the stock being replayed, the
 // day dropped by the next fetch, and the panel's place and state file.
 #include "WindowRunSupport.h"
-#include "app/ChartMenu.h"
-#include "app/MainForm.h"
-#include "app/ReviewDay.h"
-#include "app/SpinEdit.h"
-#include "app/StockListPanel.h"
-#include "app/StockListPlace.h"
-#include "app/ViewerState.h"
+#include "app/review/OpenStockController.h"
+#include "app/review/ReviewController.h"
+#include "app/review/StockListWidget.h"
+#include "app/shell/StateFile.h"
+#include "app/widgets/ChartMenu.h"
+#include "app/widgets/SpinEdit.h"
+#include "app/widgets/SplitterPane.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
+#include "platform/UserFolders.h"
+#include "replay/KeptDay.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
@@ -40,7 +45,7 @@ protected:
         ui.SpinEdit1->setValue(0);
     }
 
-    StockListPanel &panel() { return form->stockList(); }
+    StockListWidget &panel() { return viewer->review().list(); }
     QTableWidget &table() { return panel().table(); }
 
     // The table's shown rows, top to bottom, each as its cells' texts.
@@ -51,7 +56,7 @@ protected:
             if (table().isRowHidden(row))
                 continue;
             QStringList cells;
-            for (int column = 0; column < StockListPanel::ColumnCount; ++column)
+            for (int column = 0; column < StockListWidget::ColumnCount; ++column)
                 cells.append(table().item(row, column)->text());
             rows.push_back(cells);
         }
@@ -62,16 +67,16 @@ protected:
     {
         QStringList codes;
         for (const QStringList &row : shownRows())
-            codes.append(row[StockListPanel::Code]);
+            codes.append(row[StockListWidget::Code]);
         return codes;
     }
 
     bool rowIsMarked(qsizetype position)
     {
         for (int row = 0; row < table().rowCount(); ++row) {
-            if (table().item(row, StockListPanel::Position)->data(Qt::UserRole).toLongLong() ==
+            if (table().item(row, StockListWidget::Position)->data(Qt::UserRole).toLongLong() ==
                 position)
-                return table().item(row, StockListPanel::Code)->font().bold();
+                return table().item(row, StockListWidget::Code)->font().bold();
         }
         ADD_FAILURE() << "no row for position " << position;
         return false;
@@ -94,7 +99,7 @@ TEST_F(StockList, ListsTheDaysStocksInReplayOrderAfterTheRun)
     serveAndList(u"20261211.log"_s, threeStocks());
     runChart();
 
-    ASSERT_TRUE(form->reviewDay().isKept());
+    ASSERT_TRUE(viewer->keptDay().isKept());
     // Counts 4, 5, 4 in first-occurrence order replay as 222222, 333333, 111111.
     const std::vector<QStringList> expected{
         {u"0"_s, u"222222"_s, u"5"_s, u"09:10:01"_s, u"09:10:11"_s, u"1004"_s, u"+0.40"_s},
@@ -103,10 +108,51 @@ TEST_F(StockList, ListsTheDaysStocksInReplayOrderAfterTheRun)
     };
     EXPECT_EQ(shownRows(), expected);
     QStringList headers;
-    for (int column = 0; column < StockListPanel::ColumnCount; ++column)
+    for (int column = 0; column < StockListWidget::ColumnCount; ++column)
         headers.append(table().horizontalHeaderItem(column)->text());
     EXPECT_EQ(headers, (QStringList{u"순서"_s, u"종목코드"_s, u"라인수"_s, u"처음 시각"_s,
                                     u"마지막 시각"_s, u"현재가"_s, u"등락률(%)"_s}));
+}
+
+// The stock on the chart is the one the list shows picked, however it was opened; and the list
+// opens wide enough for every column on a 1920 x 1080 window.
+TEST_F(StockList, PicksTheOpenStockAndShowsEveryColumnWithoutAScrollBar)
+{
+    form->showNormal();
+    form->setGeometry(0, 0, 1920, 1080);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->width() == 1920; }));
+    serveAndList(u"20261211.log"_s, threeStocks());
+    runChart();
+    ui.Chart8->setFocus();
+    QTest::keyClick(form, Qt::Key_F2);
+    ASSERT_TRUE(viewer->review().listPane().isOpen());
+    QApplication::processEvents();
+    EXPECT_FALSE(table().horizontalScrollBar()->isVisible()) << "every column shows";
+    EXPECT_GE(table().viewport()->width(), table().horizontalHeader()->length());
+
+    const auto picked = [this]() -> qsizetype {
+        const QList<QTableWidgetItem *> selected = table().selectedItems();
+        if (selected.isEmpty())
+            return -1;
+        return table()
+            .item(selected.front()->row(), StockListWidget::Position)
+            ->data(Qt::UserRole)
+            .toLongLong();
+    };
+    ui.Chart8->setFocus();
+    QTest::keyClick(form, Qt::Key_PageDown);
+    EXPECT_EQ(viewer->review().openStock().position(), 0);
+    EXPECT_EQ(picked(), 0);
+    QTest::keyClick(form, Qt::Key_PageDown);
+    QTest::keyClick(form, Qt::Key_PageDown);
+    EXPECT_EQ(picked(), 2);
+    QTest::keyClick(form, Qt::Key_PageUp);
+    EXPECT_EQ(picked(), 1);
+    // Sorted another way, the pick follows its stock, not its row.
+    table().sortItems(StockListWidget::Code, Qt::AscendingOrder);
+    viewer->review().openStock().open(2);
+    EXPECT_EQ(picked(), 2);
+    EXPECT_EQ(table().item(table().currentRow(), StockListWidget::Code)->text(), u"111111"_s);
 }
 
 TEST_F(StockList, SortsNumbersAsNumbers)
@@ -117,7 +163,7 @@ TEST_F(StockList, SortsNumbersAsNumbers)
     runChart();
 
     QHeaderView &header = *table().horizontalHeader();
-    const int x = header.sectionViewportPosition(StockListPanel::Lines) + 5;
+    const int x = header.sectionViewportPosition(StockListWidget::Lines) + 5;
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(x, header.height() / 2));
     const QStringList codes = shownCodes();
     const QStringList ascending{u"200000"_s, u"100000"_s, u"300000"_s};
@@ -159,14 +205,14 @@ TEST_F(StockList, MarksTheStockBeingReplayed)
     bool looked = false;
     atStep(1, 2, [&] {
         looked = true;
-        EXPECT_EQ(form->reviewDay().replaying(), 1);
+        EXPECT_EQ(viewer->keptDay().replaying(), 1);
         EXPECT_TRUE(rowIsMarked(1));
         EXPECT_FALSE(rowIsMarked(0));
         EXPECT_FALSE(rowIsMarked(2));
     });
     runChart();
     ASSERT_TRUE(looked);
-    EXPECT_EQ(form->reviewDay().replaying(), -1);
+    EXPECT_EQ(viewer->keptDay().replaying(), -1);
     for (qsizetype position = 0; position < 3; ++position)
         EXPECT_FALSE(rowIsMarked(position)) << position;
 }
@@ -175,15 +221,15 @@ TEST_F(StockList, TheNextFetchReplacesTheKeptDay)
 {
     serveAndList(u"20261211.log"_s, threeStocks());
     runChart();
-    ASSERT_EQ(form->reviewDay().stockCount(), 3);
+    ASSERT_EQ(viewer->keptDay().stockCount(), 3);
 
     serveAndList(u"20261212.log"_s, dayLogOf({{u"444444"_s, 2}}));
     bool droppedBeforeTheFetch = false;
-    QObject::connect(&form->reviewDay(), &ReviewDay::dropped, form.get(),
+    QObject::connect(&viewer->keptDay(), &KeptDay::dropped, form,
                      [&] { droppedBeforeTheFetch = true; });
     runChart();
     EXPECT_TRUE(droppedBeforeTheFetch);
-    EXPECT_EQ(form->reviewDay().dayLogName(), u"20261212.log"_s);
+    EXPECT_EQ(viewer->keptDay().dayLogName(), u"20261212.log"_s);
     EXPECT_EQ(shownCodes(), QStringList{u"444444"_s});
 }
 
@@ -192,100 +238,110 @@ TEST_F(StockList, KeptAfterAStoppedRun)
     serveAndList(u"20261211.log"_s, threeStocks());
     atStep(0, 2, [this] { ui.Button4->click(); });
     runChart();
-    EXPECT_TRUE(form->reviewDay().isKept());
+    EXPECT_TRUE(viewer->keptDay().isKept());
     EXPECT_EQ(shownCodes().size(), 3);
 }
 
-class StockListPanelPlace : public MainFormFixture
+class StockListPane : public MainFormFixture
 {
 protected:
     void SetUp() override
     {
         MainFormFixture::SetUp();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 };
 
-TEST_F(StockListPanelPlace, F2OpensWithTheKeyboardInTheFilterAndClosesBackToTheLayout)
+TEST_F(StockListPane, F2OpensWithTheKeyboardInTheFilterAndClosesBackToTheLayout)
 {
     const QRect chartBefore = ui.Chart8->geometry();
     const int fileBefore = form->filePanelWidth();
     ui.Chart8->setFocus();
     QTest::keyClick(ui.Chart8, Qt::Key_F2);
-    ASSERT_TRUE(form->stockList().isVisible());
-    EXPECT_TRUE(form->stockList().filter().hasFocus());
+    ASSERT_TRUE(viewer->review().list().isVisible());
+    EXPECT_TRUE(viewer->review().list().filter().hasFocus());
     EXPECT_LT(ui.Chart8->width(), chartBefore.width());
     EXPECT_EQ(form->filePanelWidth(), fileBefore);
-    EXPECT_EQ(form->stockList().geometry().right(), ui.Splitter1->rect().right());
+    EXPECT_EQ(viewer->review().list().geometry().right(), ui.Splitter1->rect().right());
 
     // F2 in the filter still closes: the filter has no use for it.
-    QTest::keyClick(&form->stockList().filter(), Qt::Key_F2);
-    EXPECT_FALSE(form->stockList().isVisible());
+    QTest::keyClick(&viewer->review().list().filter(), Qt::Key_F2);
+    EXPECT_FALSE(viewer->review().list().isVisible());
     QApplication::processEvents();
     EXPECT_EQ(ui.Chart8->geometry(), chartBefore);
     EXPECT_TRUE(ui.Chart8->hasFocus());
 }
 
-TEST_F(StockListPanelPlace, TheRunsFilePanelWidthsLeaveTheOpenListAlone)
+TEST_F(StockListPane, TheRunsFilePanelWidthsLeaveTheOpenListAlone)
 {
-    form->stockListPlace().open();
+    viewer->review().listPane().open();
     QApplication::processEvents();
-    const int listWidth = form->stockList().width();
+    const int listWidth = viewer->review().list().width();
     form->setFilePanelWidth(1);
     QApplication::processEvents();
-    EXPECT_EQ(form->stockList().width(), listWidth);
+    EXPECT_EQ(viewer->review().list().width(), listWidth);
     form->setFilePanelWidth(170);
     QApplication::processEvents();
     EXPECT_EQ(form->filePanelWidth(), 170);
-    EXPECT_EQ(form->stockList().width(), listWidth);
+    EXPECT_EQ(viewer->review().list().width(), listWidth);
 }
 
-TEST_F(StockListPanelPlace, OpenStateAndWidthLiveInTheStateFile)
+TEST_F(StockListPane, OpenStateAndWidthLiveInTheStateFile)
 {
-    form->stockListPlace().open();
+    viewer->review().listPane().open();
     QApplication::processEvents();
-    QList<int> sizes = ui.Splitter1->sizes();
-    const int grow = 380 - sizes[2];
-    sizes[2] += grow;
-    sizes[1] -= grow;
-    ui.Splitter1->setSizes(sizes);
-    QApplication::processEvents();
-    ASSERT_EQ(form->stockList().width(), 380);
-    form->stockListPlace().close();
+    // Wider than its columns need: the list opens again as wide as it was left.
+    const int wide = viewer->review().list().sizeHint().width() + 90;
+    const auto dragListTo = [this](int width) {
+        QList<int> sizes = ui.Splitter1->sizes();
+        const int grow = width - sizes[2];
+        sizes[2] += grow;
+        sizes[1] -= grow;
+        ui.Splitter1->setSizes(sizes);
+        QApplication::processEvents();
+    };
+    dragListTo(wide);
+    ASSERT_EQ(viewer->review().list().width(), wide);
+    viewer->review().listPane().close();
 
-    ViewerState written(ViewerState::defaultPath());
-    EXPECT_FALSE(written.boolValue(QString::fromLatin1(StockListPlace::kOpenKey), true));
-    EXPECT_EQ(written.intValue(QString::fromLatin1(StockListPlace::kWidthKey), 0), 380);
+    StateFile written(statePath());
+    EXPECT_FALSE(written.boolValue(u"stockList/open"_s, true));
+    EXPECT_EQ(written.intValue(u"stockList/width"_s, 0), wide);
 
-    form->stockListPlace().open();
+    viewer->review().listPane().open();
     QApplication::processEvents();
-    EXPECT_EQ(form->stockList().width(), 380);
+    EXPECT_EQ(viewer->review().list().width(), wide);
 
     // A new window opens with the list as the last one left it.
-    form.reset();
-    form = std::make_unique<Tmain_Form>();
-    form->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    restartViewer();
     QApplication::processEvents();
-    EXPECT_TRUE(form->stockList().isVisible());
-    EXPECT_EQ(form->stockList().width(), 380);
+    EXPECT_TRUE(viewer->review().list().isVisible());
+    EXPECT_EQ(viewer->review().list().width(), wide);
+
+    // Left narrower than its columns, it opens again wide enough for every one of them.
+    dragListTo(200);
+    ASSERT_EQ(viewer->review().list().width(), 200);
+    viewer->review().listPane().close();
+    viewer->review().listPane().open();
+    QApplication::processEvents();
+    EXPECT_EQ(viewer->review().list().width(), viewer->review().list().sizeHint().width());
 }
 
-TEST_F(StockListPanelPlace, TheChartMenuOpensAndClosesTheList)
+TEST_F(StockListPane, TheChartMenuOpensAndClosesTheList)
 {
     QAction *entry = nullptr;
-    for (QAction *action : form->chartMenu().menu().actions()) {
-        if (action->text() == u"종목 목록\tF2"_s)
+    for (QAction *action : viewer->chartMenu().menu().actions()) {
+        if (action->text() == u"종목 목록"_s && action->shortcut() == QKeySequence(Qt::Key_F2))
             entry = action;
     }
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isCheckable());
     entry->trigger();
-    EXPECT_TRUE(form->stockList().isVisible());
-    emit form->chartMenu().aboutToOpen(); // the ticks are read as the menu opens
+    EXPECT_TRUE(viewer->review().list().isVisible());
+    emit viewer->chartMenu().aboutToOpen(); // the ticks are read as the menu opens
     entry->trigger();
-    EXPECT_FALSE(form->stockList().isVisible());
+    EXPECT_FALSE(viewer->review().list().isVisible());
 }
 
 TEST_F(StockList, TheServerSettingsFileIsNeverWritten)
@@ -297,15 +353,15 @@ TEST_F(StockList, TheServerSettingsFileIsNeverWritten)
     settings.close();
     const QDateTime modified = QFileInfo(settings).lastModified();
 
-    form->stockListPlace().open();
+    viewer->review().listPane().open();
     runChart();
-    form->stockListPlace().close();
+    viewer->review().listPane().close();
 
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_EQ(settings.readAll(), before);
     EXPECT_EQ(QFileInfo(settings).lastModified(), modified);
-    EXPECT_NE(ViewerState::defaultPath(), settingsFile.path());
-    EXPECT_TRUE(QFileInfo::exists(ViewerState::defaultPath()));
+    EXPECT_NE(statePath(), settingsFile.path());
+    EXPECT_TRUE(QFileInfo::exists(statePath()));
 }
 
 } // namespace

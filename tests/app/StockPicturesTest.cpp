@@ -1,6 +1,6 @@
 // Where the pictures between stocks go, whatever name the log server gives the day log: one
 // folder per run under the day log's.
-#include "app/StockPictures.h"
+#include "app/shell/StockPictures.h"
 
 #include "QtPrinting.h"
 

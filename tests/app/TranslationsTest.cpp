@@ -1,9 +1,9 @@
 // Qt's own texts in the window's menus and boxes are Korean.
-#include "app/Translations.h"
+#include "app/widgets/Translations.h"
 
 #include "AppTestSupport.h"
 #include "QtPrinting.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/SpinEdit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // keyboard sends them; a control the user focuses keeps its own keys; typing over a whole
 // selected time.
 #include "AppTestSupport.h"
-#include "app/FileListBox.h"
-#include "app/NoticePanel.h"
-#include "app/ProgramState.h"
-#include "app/ReplayPace.h"
-#include "app/SpinEdit.h"
+#include "app/run/ReplayPace.h"
+#include "app/shell/ProgramState.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/widgets/SpinEdit.h"
 #include "chart/ChartView.h"
 
 #include <QApplication>
@@ -33,14 +33,14 @@ protected:
     {
         MainFormFixture::SetUp();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
     // A key as the keyboard sends it: to whichever control has the focus.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form.get(), key, modifiers);
+        QTest::keyClick(focus ? focus : form, key, modifiers);
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(WindowFocus, ClickingABarButtonOrCheckBoxLeavesTheKeyboardOnTheChart)
     press(Qt::Key_Escape);
     EXPECT_EQ(Listbreak(), u"1"_s);
     press(Qt::Key_Minus);
-    EXPECT_EQ(form->pace().index(), 1);
+    EXPECT_EQ(viewer->pace().index(), 1);
 }
 
 TEST_F(WindowFocus, TabStillReachesTheBarButtons)
@@ -95,11 +95,11 @@ class PaceKeys : public WindowFocus, public ::testing::WithParamInterface<PaceKe
 TEST_P(PaceKeys, MoveThePaceOnePlace)
 {
     const PaceKeyCase &c = GetParam();
-    form->pace().setIndex(3);
+    viewer->pace().setIndex(3);
     press(c.key, c.modifiers);
-    EXPECT_EQ(form->pace().index(), 3 + c.moves);
+    EXPECT_EQ(viewer->pace().index(), 3 + c.moves);
     EXPECT_TRUE(ui.Panel47->isVisible());
-    EXPECT_EQ(ui.Panel47->text(), form->pace().noticeText());
+    EXPECT_EQ(ui.Panel47->text(), viewer->pace().noticeText());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +122,7 @@ TEST_F(WindowFocus, TheFilterBoxAndTheSpinBoxKeepTheKeysTheyEditWith)
 
     ui.SpinEdit1->setFocus(Qt::MouseFocusReason);
     press(Qt::Key_Minus);
-    EXPECT_EQ(form->pace().index(), 0);
+    EXPECT_EQ(viewer->pace().index(), 0);
 }
 
 // A left drag to the lower right over the chart zooms in, as the mouse would make it.

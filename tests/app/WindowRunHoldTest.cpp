@@ -2,8 +2,8 @@
 // stop, Esc, exit and closing the window, while running, held after a line and held
 // between stocks.
 #include "WindowRunSupport.h"
-#include "app/MainForm.h"
-#include "app/ProgramState.h"
+#include "app/shell/ProgramState.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
 
 #include <QCheckBox>

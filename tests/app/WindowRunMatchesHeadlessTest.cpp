@@ -3,8 +3,8 @@
 // replay puts on a recording chart up to the same step.
 #include "ChartTestSupport.h"
 #include "WindowRunSupport.h"
-#include "app/MainForm.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/SpinEdit.h"
+#include "app/window/MainForm.h"
 #include "daylog/DayLogText.h"
 #include "genlog/DayLogGenerator.h"
 #include "replay/HeadlessRun.h"

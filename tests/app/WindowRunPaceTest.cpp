@@ -2,9 +2,9 @@
 // its cap, a pace changed in mid-stock, stop and pause cutting a long wait, and the chart
 // drawn at every step of a slow pace.
 #include "WindowRunSupport.h"
-#include "app/MainForm.h"
-#include "app/NoticePanel.h"
-#include "app/ReplayPace.h"
+#include "app/run/ReplayPace.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
 
 #include <QCheckBox>
@@ -40,12 +40,12 @@ protected:
     {
         WindowRunFixture::SetUp();
         form->activateWindow(); // the window's keys act while it is active
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         ui.CheckBox98->setChecked(false);
         ui.CheckBox1->setChecked(false);
         // Notes the virtual time at which each candle of the first stock appeared, and the
         // chart's drawings by then.
-        auto *timer = new QTimer(form.get());
+        auto *timer = new QTimer(form);
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, timer, [this] {
             const qsizetype count = chart().pointCount(Series::Series13);
@@ -64,9 +64,9 @@ protected:
         const auto &choices = ReplayPace::choices();
         for (std::size_t i = 0; i < choices.size(); ++i) {
             if (choices[i].name == name)
-                form->pace().setIndex(static_cast<int>(i));
+                viewer->pace().setIndex(static_cast<int>(i));
         }
-        ASSERT_EQ(form->pace().current().name, name);
+        ASSERT_EQ(viewer->pace().current().name, name);
         // The pace's own notice, shown as it was picked before the run, is tested elsewhere.
         ui.Panel47->hideNotice();
         notices->shown.clear();
@@ -141,7 +141,7 @@ TEST_F(WindowRunPace, AKeyChangesThePaceInMidStockAndSaysSo)
     runChart();
 
     EXPECT_EQ(gaps(), (std::vector<qint64>{1000, 200, 200, 200}));
-    EXPECT_EQ(form->pace().current().name, u"초당 5단계"_s);
+    EXPECT_EQ(viewer->pace().current().name, u"초당 5단계"_s);
     EXPECT_TRUE(notices->texts().contains(u"재생 속도: 초당 5단계"_s))
         << notices->texts().join(u'|').toStdString();
 }

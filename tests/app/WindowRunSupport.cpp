@@ -1,10 +1,10 @@
 #include "WindowRunSupport.h"
 
 #include "RunDeadline.h"
-#include "app/FileListBox.h"
-#include "app/HandlerActivity.h"
-#include "app/MainForm.h"
-#include "app/NoticePanel.h"
+#include "app/shell/HandlerActivity.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
 
 #include <QApplication>
@@ -91,11 +91,10 @@ QByteArray dayLogOf(const std::vector<StockSpec> &stocks)
 
 void WindowRunFixture::SetUp()
 {
-    ServerButtonFixture::SetUp();
     useClock = std::make_unique<ScopedDelayClock>(clock);
     picturesFolder = pictures.filePath(u"Velmorant Viewer"_s);
+    ServerButtonFixture::SetUp();
     notices = std::make_unique<NoticeRecorder>(*ui.Panel47);
-    installChartReplay(*form, chart(), services());
 }
 
 void WindowRunFixture::TearDown()
@@ -105,13 +104,12 @@ void WindowRunFixture::TearDown()
     useClock.reset();
 }
 
-ReplayServices WindowRunFixture::services()
+ViewerServices WindowRunFixture::viewerServices()
 {
-    ReplayServices result;
-    result.access = access();
-    result.keyboard = &keyboard;
-    result.picturesFolder = picturesFolder;
-    result.pumpIntervalMs = 0;
+    ViewerServices result = ServerButtonFixture::viewerServices();
+    result.replay.keyboard = &keyboard;
+    result.replay.picturesFolder = picturesFolder;
+    result.replay.pumpIntervalMs = 0;
     return result;
 }
 
@@ -144,7 +142,7 @@ void WindowRunFixture::runChart()
 
 void WindowRunFixture::atStep(int stock, int candles, std::function<void()> action)
 {
-    auto *timer = new QTimer(form.get());
+    auto *timer = new QTimer(form);
     timer->setInterval(0);
     auto stockIndex = std::make_shared<int>(0);
     auto lastCount = std::make_shared<qsizetype>(0);

@@ -5,7 +5,7 @@
 
 #include "ServerButtonSupport.h"
 #include "StderrCapture.h"
-#include "app/ChartButton.h"
+#include "app/ViewerServices.h"
 #include "platform/Clock.h"
 #include "platform/SyntheticKeys.h"
 
@@ -86,7 +86,7 @@ protected:
     // `stock`-th stock (0-based, counted by the chart's clearings).
     void atStep(int stock, int candles, std::function<void()> action);
 
-    ReplayServices services();
+    ViewerServices viewerServices() override;
     // The window's own chart, the one a user sees.
     ChartView &chart();
 

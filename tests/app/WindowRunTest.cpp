@@ -2,11 +2,11 @@
 // stock with its notices, stop, pause, limit, pictures, errors and the window's release.
 #include "QtPrinting.h"
 #include "WindowRunSupport.h"
-#include "app/FileListBox.h"
-#include "app/MainForm.h"
-#include "app/NoticePanel.h"
-#include "app/ProgramState.h"
-#include "app/SpinEdit.h"
+#include "app/shell/ProgramState.h"
+#include "app/widgets/FileListBox.h"
+#include "app/widgets/NoticePanel.h"
+#include "app/widgets/SpinEdit.h"
+#include "app/window/MainForm.h"
 #include "chart/ChartView.h"
 
 #include <QApplication>

@@ -174,6 +174,36 @@ TEST(ChartHover, FindsTheCandleAndItsTipShowsTheTime)
     EXPECT_TRUE(chart->cursorReadout(QPoint(2, 2)).time.isEmpty());
 }
 
+// The fitted curve is computed where it is drawn, and found under the mouse there, short and
+// long: its nearest point, not a candle's.
+TEST(ChartHover, FindsTheFittedCurveWhereItIsDrawn)
+{
+    for (const int steps : {40, 50000}) {
+        SCOPED_TRACE(steps);
+        auto chart = shownChart({1000, 600});
+        // Candles swinging far around a straight trend: the curve runs between them.
+        for (int k = 0; k < steps; ++k) {
+            const double close = 1000 + k * 0.01 + (k % 2 ? 300 : -300);
+            chart->addCandle(close, close, close, close, QString());
+        }
+        chart->replotNow();
+        QCPAbstractPlottable *curve = chart->plottable(Series::Series16);
+        const double step = steps * 0.6;
+        const double value = curve->interface1D()->dataMainValue(static_cast<int>(step));
+        EXPECT_NEAR(value, 1000 + step * 0.01, 30); // far from either row of candles
+        const QPoint at(static_cast<int>(std::lround(curve->keyAxis()->coordToPixel(step))),
+                        static_cast<int>(std::lround(curve->valueAxis()->coordToPixel(value))));
+        const std::optional<ChartHit> hit = chart->hitAt(at);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->series, Series::Series16);
+        const double perPixel = steps / static_cast<double>(chart->plotArea().width());
+        EXPECT_NEAR(static_cast<double>(hit->index), step, 2 + 2 * perPixel);
+        EXPECT_EQ(chart->marksTipText(*hit), u"추세"_s);
+        // Well above it, over the wall between the candles' two rows, nothing.
+        EXPECT_FALSE(chart->hitAt(at - QPoint(0, 40)).has_value());
+    }
+}
+
 TEST(ChartHover, BarsNeverHighlightAndSeries24CountsOnlyItsPoints)
 {
     auto chart = shownChart({1000, 600});

@@ -134,14 +134,39 @@ TEST(ChartCurve, FollowsTheCandlesOnlyWhenTheChartIsDrawn)
     EXPECT_EQ(curve->dataCount(), 0) << "not recomputed per candle";
     chart->replotNow();
     ASSERT_EQ(curve->dataCount(), 60);
+    // The curve's points are computed from the fit where asked for.
     for (int i = 0; i < 60; ++i) {
-        const auto point = curve->data()->at(i);
-        EXPECT_EQ(point->key, i); // one curve point per candle, at its X
-        EXPECT_NEAR(point->value, quartic(i), 1e-6 * quartic(i));
+        EXPECT_EQ(curve->dataMainKey(i), i); // one curve point per candle, at its X
+        EXPECT_NEAR(curve->dataMainValue(i), quartic(i), 1e-6 * quartic(i));
     }
     chart->clearSeries(Series::Series13);
     chart->replotNow();
     EXPECT_EQ(curve->dataCount(), 0);
+}
+
+// A curve that overshoots the candles (a step from 0 to 100, which no quartic follows) still
+// lies inside the price band: the band scales to it as to its other series.
+TEST(ChartCurve, ThePriceBandTakesItIn)
+{
+    auto chart = shownChart();
+    for (int i = 0; i < 400; ++i) {
+        const double close = i < 200 ? 0 : 100;
+        chart->addCandle(close, close, close, close, QString());
+    }
+    chart->replotNow();
+    QCPAbstractPlottable *curve = chart->plottable(Series::Series16);
+    ASSERT_EQ(curve->interface1D()->dataCount(), 400);
+    double low = INFINITY, high = -INFINITY;
+    for (int i = 0; i < 400; ++i) {
+        low = std::min(low, curve->interface1D()->dataMainValue(i));
+        high = std::max(high, curve->interface1D()->dataMainValue(i));
+    }
+    // Further than the room the band leaves around the candles (4 % of their span).
+    ASSERT_LT(low, -5) << "the curve overshoots below the candles";
+    ASSERT_GT(high, 105);
+    const QCPRange price = curve->valueAxis()->range();
+    EXPECT_LT(price.lower, low);
+    EXPECT_GT(price.upper, high);
 }
 
 } // namespace

@@ -117,9 +117,9 @@ std::vector<RecordingChart> replayedStocks(const TestLog &log, const StockGroupi
 }
 
 // One stock of a grouped log opened at leisure on its own chart.
-struct OpenStock
+struct OpenStockController
 {
-    OpenStock(const TestLog &log, const StockGrouping &grouping, qsizetype position)
+    OpenStockController(const TestLog &log, const StockGrouping &grouping, qsizetype position)
         : view(LogLinesView::ofAnyLog(log)),
           stepper(view, stockAt(grouping, position), FileName,
                   CarriedInValues(view, grouping, position, NumberFormat{}), NumberFormat{}, chart)
@@ -146,7 +146,7 @@ TEST(StockStepper, OpeningEveryStockOfADayEqualsItsReplayAtItsLastLine)
     ASSERT_EQ(replayed.size(), grouping.array_hoga_no.size());
     for (qsizetype n = 0; n < grouping.stockCount(); ++n) {
         SCOPED_TRACE(n);
-        OpenStock open(log, grouping, n);
+        OpenStockController open(log, grouping, n);
         open.stepper.toEnd();
         ExpectSameChart(open.chart, replayed[static_cast<std::size_t>(n)]);
         EXPECT_EQ(open.stepper.stepCount(), replayed[static_cast<std::size_t>(n)].candles().size());
@@ -173,13 +173,13 @@ TEST_P(StepBackTest, BackThenForwardReturnsExactlyTheSamePoints)
     const TestLog log = generatedDay(4, 1500);
     const StockGrouping grouping = groupAll(log);
 
-    OpenStock whole(log, grouping, 0);
+    OpenStockController whole(log, grouping, 0);
     whole.stepper.toEnd();
     const qsizetype total = *whole.stepper.stepCount();
     const qsizetype before = c.shownBefore < 0 ? total : c.shownBefore;
     ASSERT_GT(total, 60) << "a stock long enough for every case";
 
-    OpenStock stepped(log, grouping, 0);
+    OpenStockController stepped(log, grouping, 0);
     stepped.stepper.forward(before);
     if (c.shownBefore < 0)
         stepped.stepper.toEnd();
@@ -187,7 +187,7 @@ TEST_P(StepBackTest, BackThenForwardReturnsExactlyTheSamePoints)
     const qsizetype after = std::max<qsizetype>(before - c.back, 0);
     EXPECT_EQ(stepped.stepper.shownSteps(), after);
 
-    OpenStock forwardOnly(log, grouping, 0);
+    OpenStockController forwardOnly(log, grouping, 0);
     forwardOnly.stepper.forward(after);
     ExpectSameChart(stepped.chart, forwardOnly.chart);
     EXPECT_EQ(stepped.stepper.linesRead(), forwardOnly.stepper.linesRead());
@@ -214,7 +214,8 @@ TEST(StockStepper, StockWhoseFirstLinesCarryThePreviousStocksTime)
          untimedLine(u"09:10:08"_s, u"222222"_s, 201, u" a b 누적카운트"_s),
          logLine(u"09:10:09"_s, u"222222"_s, 202)}};
     const StockGrouping grouping = groupAll(log);
-    ASSERT_EQ(OpenStock::stockAt(grouping, 1).title, u"222222"_s) << "the longer stock first";
+    ASSERT_EQ(OpenStockController::stockAt(grouping, 1).title, u"222222"_s)
+        << "the longer stock first";
 
     const std::vector<RecordingChart> replayed = replayedStocks(log, grouping);
     ASSERT_EQ(replayed.size(), 2u);
@@ -227,7 +228,7 @@ TEST(StockStepper, StockWhoseFirstLinesCarryThePreviousStocksTime)
     EXPECT_TRUE(
         CarriedInValues(LogLinesView::ofAnyLog(log), grouping, 0, NumberFormat{}).hh.isEmpty());
 
-    OpenStock open(log, grouping, 1);
+    OpenStockController open(log, grouping, 1);
     open.stepper.toEnd();
     ExpectSameChart(open.chart, replayed[1]);
 
@@ -248,7 +249,7 @@ TEST(StockStepper, WithoutTheCarriedTimeTheFirstUntimedLineFails)
     const TestLog log{
         {untimedLine(u"09:10:08"_s, u"222222"_s, 200), logLine(u"09:10:09"_s, u"222222"_s, 202)}};
     const StockGrouping grouping = groupAll(log);
-    OpenStock open(log, grouping, 0);
+    OpenStockController open(log, grouping, 0);
     open.stepper.toEnd();
     ASSERT_TRUE(open.stepper.failure());
     EXPECT_EQ(open.stepper.failure()->lineNumber(), 1);
@@ -279,7 +280,7 @@ TEST_P(ToTimeTest, GoesToTheFirstStepAtOrAfterTheTime)
     const StockGrouping grouping = groupAll(log);
     for (const bool readFirst : {false, true}) {
         SCOPED_TRACE(readFirst ? "after reading the stock" : "from the start");
-        OpenStock open(log, grouping, 0);
+        OpenStockController open(log, grouping, 0);
         if (readFirst)
             open.stepper.toEnd();
         EXPECT_EQ(open.stepper.toTime(c.wanted), c.found);
@@ -304,7 +305,7 @@ TEST(StockStepper, FailingLineStopsAtTheLastGoodStepWithItsNumberAndReason)
                        u"[09:10:02.000] 111111 시간:091002 현재가: 985 a b 누적카운트"_s,
                        logLine(u"09:10:03"_s, u"111111"_s, 103)}};
     const StockGrouping grouping = groupAll(log);
-    OpenStock open(log, grouping, 0);
+    OpenStockController open(log, grouping, 0);
     open.stepper.forward(10);
     ASSERT_TRUE(open.stepper.failure());
     EXPECT_EQ(open.stepper.failure()->lineNumber(), 3);
@@ -329,7 +330,7 @@ TEST(StockStepper, StepSourceNamesTheStockTheLineNumberAndTheLine)
                        u"[09:10:02.000] 111111 시간:091002"_s, // plots nothing
                        logLine(u"09:10:03"_s, u"111111"_s, 103)}};
     const StockGrouping grouping = groupAll(log);
-    OpenStock open(log, grouping, 0);
+    OpenStockController open(log, grouping, 0);
     ASSERT_EQ(open.stepper.stock().title, u"111111"_s);
     open.stepper.toEnd();
     const std::optional<StepSource> second = open.stepper.stepSource(1);

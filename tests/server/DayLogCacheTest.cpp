@@ -6,6 +6,7 @@
 #include "FtpTestServer.h"
 #include "FtpTestSettings.h"
 #include "QtPrinting.h"
+#include "platform/testing/FileOwner.h"
 #include "server/DayLogFetcher.h"
 #include "server/FtpClient.h"
 #include "server/ServerError.h"
@@ -319,6 +320,7 @@ struct DamageCase
 {
     const char *label;
     std::function<void(const QString &entry, CachedFetch &)> damage;
+    const char16_t *problem; // what the note says is wrong, naming the check that caught it
 };
 
 void PrintTo(const DamageCase &c, std::ostream *out)
@@ -359,6 +361,8 @@ TEST_P(DamagedEntryTest, IsDroppedWithALineAndFetchedAgain)
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].contains(u"\"day.log\""_s)) << notes[0].toStdString();
     EXPECT_TRUE(notes[0].contains(u"손상"_s)) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains(QString::fromUtf16(GetParam().problem)))
+        << notes[0].toStdString();
     EXPECT_EQ(measured(u"day.log"_s).fetched.way, FetchWay::Cached) << "a sound entry again";
 }
 
@@ -367,16 +371,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"a_byte_of_the_log_changed",
                    [](const QString &entry, CachedFetch &) {
+                       rewriteFile(entry, [](QByteArray &bytes) { bytes[bytes.size() / 2] ^= 1; });
+                   },
+                   u"체크섬 불일치"},
+        DamageCase{"a_byte_of_the_checksum_changed",
+                   [](const QString &entry, CachedFetch &) {
+                       // The checksum is the last eight bytes.
                        rewriteFile(entry, [](QByteArray &bytes) { bytes[bytes.size() - 7] ^= 1; });
-                   }},
+                   },
+                   u"체크섬 불일치"},
         DamageCase{"cut_short",
                    [](const QString &entry, CachedFetch &) {
                        rewriteFile(entry, [](QByteArray &bytes) { bytes.chop(bytes.size() / 2); });
-                   }},
+                   },
+                   u"크기가 맞지 않음"},
+        DamageCase{"cut_inside_the_header",
+                   [](const QString &entry, CachedFetch &) {
+                       // Magic and key size whole, the key cut.
+                       rewriteFile(entry, [](QByteArray &bytes) { bytes.truncate(8 + 4 + 3); });
+                   },
+                   u"잘린 파일"},
         DamageCase{"header_overwritten",
                    [](const QString &entry, CachedFetch &) {
-                       rewriteFile(entry, [](QByteArray &bytes) { bytes.fill('\0', 8); });
-                   }},
+                       // Magic, key size, key, time and content size, each byte replaced in
+                       // place: the file keeps its length.
+                       rewriteFile(entry, [](QByteArray &bytes) {
+                           const qsizetype header = bytes.indexOf("day.log") + 7 + 8 + 8;
+                           for (qsizetype at = 0; at < header; ++at)
+                               bytes[at] = static_cast<char>(~bytes[at]);
+                       });
+                   },
+                   u"캐시 파일 형식이 아님"},
+        DamageCase{"the_size_in_the_header_changed",
+                   [](const QString &entry, CachedFetch &) {
+                       // After magic, key size, key and time: the content size, little-endian.
+                       rewriteFile(entry, [](QByteArray &bytes) {
+                           const qsizetype size = bytes.indexOf("day.log") + 7 + 8;
+                           bytes[size] = static_cast<char>(bytes[size] + 1);
+                       });
+                   },
+                   u"크기가 맞지 않음"},
         DamageCase{"the_time_in_the_header_changed",
                    [](const QString &entry, CachedFetch &) {
                        // After magic, key size and key: the modification time.
@@ -384,48 +418,72 @@ INSTANTIATE_TEST_SUITE_P(
                            const qsizetype key = bytes.indexOf("day.log") + 7;
                            bytes[key] = static_cast<char>(bytes[key] + 1);
                        });
-                   }},
+                   },
+                   u"체크섬 불일치"},
         DamageCase{"another_logs_entry_in_its_place",
                    [](const QString &entry, CachedFetch &fixture) {
                        QFile::remove(entry);
                        QFile::copy(fixture.entryPath(u"other.log"_s), entry);
-                   }}),
+                   },
+                   u"다른 로그의 사본"}),
     [](const ::testing::TestParamInfo<DamageCase> &info) { return info.param.label; });
 
 // ---- Servers that answer less
 
-TEST(CachedFetchWithoutMdtmTest, FetchesTheWholeFileEveryTime)
+struct LessAnsweringCase
+{
+    const char *label;
+    FtpTestServer::Options server;
+};
+
+void PrintTo(const LessAnsweringCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+FtpTestServer::Options without(bool FtpTestServer::Options::*command)
 {
     FtpTestServer::Options options;
-    options.noMdtm = true;
-    CachedFetch fixture(options);
+    options.*command = true;
+    return options;
+}
+
+class LessAnsweringServerTest : public ::testing::TestWithParam<LessAnsweringCase>,
+                                public CachedFetch
+{
+public:
+    LessAnsweringServerTest() : CachedFetch(GetParam().server) {}
+};
+
+TEST_P(LessAnsweringServerTest, FetchesTheWholeFileEveryTimeAndKeepsNothing)
+{
     const QByteArray log = dayLog(100'000);
-    fixture.serve(u"day.log"_s, log, hourAgo());
+    serve(u"day.log"_s, log, hourAgo());
+    // A copy kept while the server still answered: it can no longer be checked either.
+    {
+        DayLogCache cache(cacheFolder(), cacheBytes, [](const QString &) {});
+        cache.store(DayLogCacheKey::of(settings, DayLogNameFromText(u"day.log"_s)),
+                    CachedDayLog{log, hourAgo().toSecsSinceEpoch()});
+    }
+    ASSERT_EQ(entries().size(), 1);
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        const Measured fetched = fixture.measured(u"day.log"_s);
+        const Measured fetched = measured(u"day.log"_s);
         EXPECT_TRUE(sameBytes(fetched.fetched.bytes, log));
+        EXPECT_EQ(fetched.fetched.way, FetchWay::Whole);
         EXPECT_EQ(fetched.fetched.reason, WholeFetchReason::NoSizeOrTime);
         EXPECT_EQ(fetched.sent, log.size());
+        EXPECT_EQ(entries(), QStringList{}) << "a copy that could never be checked";
     }
-    EXPECT_EQ(fixture.entries(), QStringList{}) << "a copy that could never be checked";
+    EXPECT_EQ(notes, QStringList{});
 }
 
-TEST(CachedFetchWithoutSizeTest, FetchesTheWholeFileEveryTime)
-{
-    FtpTestServer::Options options;
-    options.noSize = true;
-    CachedFetch fixture(options);
-    const QByteArray log = dayLog(100'000);
-    fixture.serve(u"day.log"_s, log, hourAgo());
-
-    fixture.fetch(u"day.log"_s);
-    const Measured second = fixture.measured(u"day.log"_s);
-    EXPECT_TRUE(sameBytes(second.fetched.bytes, log));
-    EXPECT_EQ(second.fetched.reason, WholeFetchReason::NoSizeOrTime);
-    EXPECT_EQ(second.sent, log.size());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Servers, LessAnsweringServerTest,
+    ::testing::Values(LessAnsweringCase{"no_mdtm", without(&FtpTestServer::Options::noMdtm)},
+                      LessAnsweringCase{"no_size", without(&FtpTestServer::Options::noSize)}),
+    [](const ::testing::TestParamInfo<LessAnsweringCase> &info) { return info.param.label; });
 
 // ---- The bound on the cache
 
@@ -486,7 +544,8 @@ struct FolderCase
     const char *label;
     // Spoils the cache after day.log was kept in it.
     std::function<void(CachedFetch &)> spoil;
-    const char16_t *note; // what the line on standard error mentions
+    const char16_t *note;   // what the line on standard error mentions
+    bool givenAway = false; // gives a file to another user, which only root may
 };
 
 void PrintTo(const FolderCase &c, std::ostream *out)
@@ -500,6 +559,8 @@ class CacheFolderTest : public CachedFetchTest, public ::testing::WithParamInter
 
 TEST_P(CacheFolderTest, IsRefusedAndRebuiltUnlessItIsTheUsersAlone)
 {
+    if (GetParam().givenAway && !testsystem::MayGiveFilesAway())
+        GTEST_SKIP() << "only root may give a file to another user";
     const QByteArray log = dayLog(100'000);
     serve(u"day.log"_s, log, hourAgo());
     fetch(u"day.log"_s);
@@ -520,35 +581,46 @@ TEST_P(CacheFolderTest, IsRefusedAndRebuiltUnlessItIsTheUsersAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Spoiled, CacheFolderTest,
-    ::testing::Values(FolderCase{"folder_open_to_others",
-                                 [](CachedFetch &f) {
-                                     QFile::setPermissions(f.cacheFolder(),
-                                                           Mode0700 | QFileDevice::ReadOther |
-                                                               QFileDevice::ExeOther);
-                                 },
-                                 u"0700"},
-                      FolderCase{"entry_readable_by_others",
-                                 [](CachedFetch &f) {
-                                     QFile::setPermissions(f.entryPath(u"day.log"_s),
-                                                           Mode0600 | QFileDevice::ReadGroup);
-                                 },
-                                 u"0600"},
-                      FolderCase{"folder_is_a_link",
-                                 [](CachedFetch &f) {
-                                     const QString moved = f.cacheFolder() + u"-elsewhere"_s;
-                                     QDir().rename(f.cacheFolder(), moved);
-                                     QFile::link(moved, f.cacheFolder());
-                                 },
-                                 u"0700"},
-                      FolderCase{"entry_is_a_link",
-                                 [](CachedFetch &f) {
-                                     const QString entry = f.entryPath(u"day.log"_s);
-                                     const QString moved =
-                                         f.cacheFolder() + u"/../elsewhere.entry"_s;
-                                     QFile::rename(entry, moved);
-                                     QFile::link(moved, entry);
-                                 },
-                                 u"0600"}),
+    ::testing::Values(
+        FolderCase{"folder_open_to_others",
+                   [](CachedFetch &f) {
+                       QFile::setPermissions(f.cacheFolder(), Mode0700 | QFileDevice::ReadOther |
+                                                                  QFileDevice::ExeOther);
+                   },
+                   u"0700"},
+        FolderCase{"entry_readable_by_others",
+                   [](CachedFetch &f) {
+                       QFile::setPermissions(f.entryPath(u"day.log"_s),
+                                             Mode0600 | QFileDevice::ReadGroup);
+                   },
+                   u"0600"},
+        FolderCase{"folder_is_a_link",
+                   [](CachedFetch &f) {
+                       const QString moved = f.cacheFolder() + u"-elsewhere"_s;
+                       QDir().rename(f.cacheFolder(), moved);
+                       QFile::link(moved, f.cacheFolder());
+                   },
+                   u"0700"},
+        FolderCase{"entry_is_a_link",
+                   [](CachedFetch &f) {
+                       const QString entry = f.entryPath(u"day.log"_s);
+                       const QString moved = f.cacheFolder() + u"/../elsewhere.entry"_s;
+                       QFile::rename(entry, moved);
+                       QFile::link(moved, entry);
+                   },
+                   u"0600"},
+        // Mode 0700 and 0600 as the cache made them, but not the user's.
+        FolderCase{"folder_owned_by_another_user",
+                   [](CachedFetch &f) {
+                       EXPECT_TRUE(testsystem::GiveToAnotherUser(f.cacheFolder().toStdString()));
+                   },
+                   u"본인 소유", true},
+        FolderCase{"entry_owned_by_another_user",
+                   [](CachedFetch &f) {
+                       EXPECT_TRUE(
+                           testsystem::GiveToAnotherUser(f.entryPath(u"day.log"_s).toStdString()));
+                   },
+                   u"본인 소유", true}),
     [](const ::testing::TestParamInfo<FolderCase> &info) { return info.param.label; });
 
 TEST(UnwritableCacheFolderTest, TheFetchStillWorksWithALine)

@@ -4,14 +4,12 @@
 
 #include "QtPrinting.h"
 #include "ScopedEnv.h"
-#include "server/DayLogCache.h"
+#include "platform/testing/FileOwner.h"
 #include "server/ServerError.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -149,12 +147,44 @@ TEST_P(SettingsFileModeTest, APasswordIsReadOnlyFromAFileNoOneElseCanRead)
 INSTANTIATE_TEST_SUITE_P(Modes, SettingsFileModeTest,
                          ::testing::Values(ModeCase{0600, true}, ModeCase{0400, true},
                                            ModeCase{0640, false}, ModeCase{0604, false},
-                                           ModeCase{0644, false}),
+                                           ModeCase{0644, false},
+                                           // Others could put another server or password in.
+                                           ModeCase{0620, false}, ModeCase{0602, false},
+                                           ModeCase{0610, false}),
                          [](const ::testing::TestParamInfo<ModeCase> &info) {
                              return "mode_0" + std::to_string((info.param.mode >> 6) & 7) +
                                     std::to_string((info.param.mode >> 3) & 7) +
                                     std::to_string(info.param.mode & 7);
                          });
+
+TEST_F(ServerSettingsTest, APasswordIsReadOnlyFromTheUsersOwnFile)
+{
+    if (!testsystem::MayGiveFilesAway())
+        GTEST_SKIP() << "only root may give a file to another user";
+    const QString path = write("[server]\nhost=10.0.0.7\npassword=\"Zx-81;pw\"\n", 0600);
+    ASSERT_TRUE(testsystem::GiveToAnotherUser(path.toStdString()));
+
+    const QString message = errorOf(path);
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"소유"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"chown"_s)) << message.toStdString();
+    EXPECT_FALSE(message.contains(Password));
+}
+
+TEST_F(ServerSettingsTest, APasswordIsNotReadThroughALink)
+{
+    const QString target =
+        write("[server]\nhost=10.0.0.7\npassword=\"Zx-81;pw\"\n", 0600, u"elsewhere.ini"_s);
+    const QString link = dir.filePath(u"settings.ini"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+
+    const QString message = errorOf(link);
+    EXPECT_TRUE(message.contains(link)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"링크"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1StringView(SettingsPathVariable))) << message.toStdString();
+    EXPECT_FALSE(message.contains(Password));
+    EXPECT_EQ(loadServerSettings(target).password, Password) << "the file itself is fine";
+}
 
 TEST_F(ServerSettingsTest, AFileWithoutPasswordMayBeReadableByOthers)
 {
@@ -229,40 +259,6 @@ TEST_F(ServerSettingsTest, TheEnvironmentNamesAnotherFile)
         const ScopedEnv env(SettingsPathVariable, QString());
         EXPECT_EQ(settingsPath(), defaultSettingsPath());
     }
-}
-
-TEST_F(ServerSettingsTest, TheDefaultFileLiesInTheViewersConfigurationFolder)
-{
-    const ScopedEnv config("XDG_CONFIG_HOME", dir.path());
-    EXPECT_EQ(defaultSettingsPath(),
-              dir.path() + u"/velmorant-viewer/velmorant-viewer/settings.ini"_s);
-
-    // The same folder as Qt's AppConfigLocation for the viewer's names, whatever
-    // the running program is called.
-    const QString oldOrganisation = QCoreApplication::organizationName();
-    const QString oldApplication = QCoreApplication::applicationName();
-    QCoreApplication::setOrganizationName(u"velmorant-viewer"_s);
-    QCoreApplication::setApplicationName(u"velmorant-viewer"_s);
-    const QString appConfig = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QCoreApplication::setOrganizationName(oldOrganisation);
-    QCoreApplication::setApplicationName(oldApplication);
-    EXPECT_EQ(defaultSettingsPath(), appConfig + u"/settings.ini"_s);
-}
-
-TEST_F(ServerSettingsTest, TheDayLogCacheLiesInTheViewersCacheFolder)
-{
-    const ScopedEnv cache("XDG_CACHE_HOME", dir.path());
-    EXPECT_EQ(DayLogCache::defaultFolder(),
-              dir.path() + u"/velmorant-viewer/velmorant-viewer/day-logs"_s);
-
-    const QString oldOrganisation = QCoreApplication::organizationName();
-    const QString oldApplication = QCoreApplication::applicationName();
-    QCoreApplication::setOrganizationName(u"velmorant-viewer"_s);
-    QCoreApplication::setApplicationName(u"velmorant-viewer"_s);
-    const QString appCache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    QCoreApplication::setOrganizationName(oldOrganisation);
-    QCoreApplication::setApplicationName(oldApplication);
-    EXPECT_EQ(DayLogCache::defaultFolder(), appCache + u"/day-logs"_s);
 }
 
 } // namespace

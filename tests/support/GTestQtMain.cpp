@@ -1,4 +1,6 @@
 // GoogleTest entry point with a Qt application object.
+#include "platform/UserFolders.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -27,13 +29,13 @@ public:
         if (!m_folder->isValid())
             std::abort();
         qputenv("XDG_CACHE_HOME", m_folder->path().toUtf8());
-        qputenv("VELMORANT_VIEWER_STATE",
+        qputenv(velmorant::StatePathVariable,
                 (m_folder->path() + QStringLiteral("/state.ini")).toUtf8());
     }
     void OnTestEnd(const ::testing::TestInfo &) override
     {
         qunsetenv("XDG_CACHE_HOME");
-        qunsetenv("VELMORANT_VIEWER_STATE");
+        qunsetenv(velmorant::StatePathVariable);
         m_folder.reset();
     }
 

@@ -2,6 +2,10 @@
 // that the readers' tests and the benchmarks rely on.
 #include "genlog/DayLogGenerator.h"
 
+#include "daylog/DayLogText.h"
+#include "replay/LogLinesView.h"
+#include "replay/StockGrouping.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -15,12 +19,8 @@ using namespace velmorant;
 
 namespace {
 
-QStringList generatedLines(quint64 seed, qsizetype stocks, qsizetype lines)
+QStringList generatedLines(const GeneratorOptions &options)
 {
-    GeneratorOptions options;
-    options.seed = seed;
-    options.stocks = stocks;
-    options.lines = lines;
     DayLogGenerator generator(options);
     QStringList made;
     QString line;
@@ -28,6 +28,22 @@ QStringList generatedLines(quint64 seed, qsizetype stocks, qsizetype lines)
         made.append(line);
     return made;
 }
+
+QStringList generatedLines(quint64 seed, qsizetype stocks, qsizetype lines)
+{
+    GeneratorOptions options;
+    options.seed = seed;
+    options.stocks = stocks;
+    options.lines = lines;
+    return generatedLines(options);
+}
+
+struct ListedLines
+{
+    const QStringList &lines;
+    qsizetype lineCount() const { return lines.size(); }
+    QStringView line(qsizetype index) const { return lines[index]; }
+};
 
 // The lines of the stock with the most lines, in file order.
 QStringList longestStock(const QStringList &lines)
@@ -198,6 +214,79 @@ TEST(DayLogGenerator, CandlesHoldTheirPricesAndEndAtTheCurrentPrice)
         ASSERT_EQ(close, static_cast<int>(number(line, u"현재가:"_s))) << line.toStdString();
     }
     EXPECT_GT(full, 4000);
+}
+
+// ---- Lines of no stock
+
+bool isStockLine(const QString &line)
+{
+    static const QRegularExpression stockHead(u"^\\S+ \\d{6} 시간:"_s);
+    return stockHead.match(line).hasMatch();
+}
+
+TEST(DayLogGenerator, NoticesOfTheEngineFollowAFewLinesAndTheGroupingPassesThemBy)
+{
+    const QStringList kinds = {u"주문전송"_s, u"체결"_s, u"경고"_s};
+    std::map<QString, int> kindsSeen;
+    for (const quint64 seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const QStringList lines = generatedLines(seed, 30, 5000);
+        qsizetype stockLines = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (isStockLine(lines[i])) {
+                ++stockLines;
+                continue;
+            }
+            // A notice: after a line of a stock, at its time, with a word for a code.
+            ASSERT_GT(i, 0);
+            ASSERT_TRUE(isStockLine(lines[i - 1])) << lines[i].toStdString();
+            const QStringList words = lines[i].split(u' ');
+            ASSERT_GE(words.size(), 3) << lines[i].toStdString();
+            EXPECT_EQ(words[0], lines[i - 1].section(u' ', 0, 0));
+            ASSERT_TRUE(kinds.contains(words[1])) << lines[i].toStdString();
+            ++kindsSeen[words[1]];
+            EXPECT_TRUE(lines[i].contains(u" 종목:"_s + lines[i - 1].section(u' ', 1, 1)));
+        }
+        // --lines counts the lines of the stocks; about one in seventy brings a notice.
+        EXPECT_EQ(stockLines, 5000);
+        EXPECT_GE(lines.size() - stockLines, 25);
+        EXPECT_LE(lines.size() - stockLines, 150);
+
+        // The grouping reads the notices' times and keeps every line of a stock, no notice.
+        GroupingInputs inputs;
+        inputs.timeWindow = [] { return TimeWindow{QTime(9, 0, 0), QTime(15, 0, 0)}; };
+        const StockGrouping grouping =
+            GroupStocks(LogLinesView::ofAnyLog(ListedLines{lines}), inputs);
+        qsizetype kept = 0;
+        for (const StockLines &stock : grouping.stocks) {
+            kept += static_cast<qsizetype>(stock.lines.size());
+            for (const qsizetype index : stock.lines)
+                ASSERT_TRUE(isStockLine(lines[index])) << lines[index].toStdString();
+        }
+        EXPECT_EQ(kept, 5000);
+    }
+    for (const QString &kind : kinds)
+        EXPECT_GT(kindsSeen[kind], 0) << kind.toStdString();
+}
+
+TEST(DayLogGenerator, NoticesAreWrittenInTheLogsEncoding)
+{
+    GeneratorOptions options;
+    options.seed = 5;
+    options.stocks = 10;
+    options.lines = 3000;
+    const QStringList lines = generatedLines(options);
+    ASSERT_GT(std::count_if(lines.begin(), lines.end(),
+                            [](const QString &line) { return !isStockLine(line); }),
+              0);
+    for (const GeneratedEncoding encoding :
+         {GeneratedEncoding::Cp949, GeneratedEncoding::Utf8, GeneratedEncoding::Utf16LeBom}) {
+        options.encoding = encoding;
+        const DayLogText text = DayLogText::fromBytes(GenerateDayLog(options));
+        ASSERT_EQ(text.lineCount(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(text.line(i), lines[i]) << static_cast<int>(encoding);
+    }
 }
 
 // ---- The shapes others rely on

@@ -1,8 +1,10 @@
 // velmorant-export --list and --server run as processes against a real FTP server
 // on 127.0.0.1, with the settings file named by VELMORANT_VIEWER_CONFIG.
 #include "FtpTestServer.h"
+#include "ScopedEnv.h"
 #include "TestSettingsFile.h"
 #include "ToolProcess.h"
+#include "platform/UserFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -62,7 +64,8 @@ protected:
     // Where the tool keeps its day-log cache: $XDG_CACHE_HOME is set for it.
     QString cacheFolder() const
     {
-        return m_dir.filePath(u"cache/velmorant-viewer/velmorant-viewer/day-logs"_s);
+        const ScopedEnv cache("XDG_CACHE_HOME", m_dir.filePath(u"cache"_s));
+        return velmorant::dayLogCacheFolder();
     }
 
     // The tool with the settings written now; HOME is an empty folder, so neither a

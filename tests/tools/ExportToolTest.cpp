@@ -1,4 +1,5 @@
 // velmorant-export and velmorant-genlog run as processes, on fixture and generated files.
+#include "TestTimeLimit.h"
 #include "ToolProcess.h"
 #include "platform/testing/Fifo.h"
 #include "platform/testing/PipedChild.h"
@@ -270,7 +271,7 @@ ProcessResult exportToolWithMemoryCap(const QStringList &arguments, std::uint64_
         [capBytes] { velmorant::testsystem::CapAddressSpace(capBytes); });
     process.start(QStringLiteral(VELMORANT_EXPORT_PATH), arguments);
     ProcessResult result;
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForFinished(velmorant::testsupport::InnerWaitMs)) {
         process.kill();
         process.waitForFinished();
         ADD_FAILURE() << "did not finish";
@@ -332,7 +333,7 @@ TEST(ExportTool, PipeIsReadLikeAFile)
     ASSERT_TRUE(writer.open(QIODevice::WriteOnly)); // waits for the tool
     ASSERT_EQ(writer.write(log), log.size());
     writer.close();
-    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_TRUE(process.waitForFinished(velmorant::testsupport::InnerWaitMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardError(), QByteArray());
     EXPECT_EQ(process.readAllStandardOutput(), readFile(fixture(u"handmade.csv"_s)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestTimeLimit.h"
+
 // Running the command-line tools as processes, and reading their CSV output.
 #include <QByteArray>
 #include <QFile>
@@ -27,7 +29,8 @@ run(const QString &program, const QStringList &arguments,
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     ProcessResult result;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(testsupport::InnerWaitMs) ||
+        process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "did not finish: " << program.toStdString();
         return result;
     }

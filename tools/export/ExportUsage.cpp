@@ -1,8 +1,7 @@
 #include "export/ExportUsage.h"
 
+#include "platform/UserFolders.h"
 #include "replay/StockGrouping.h"
-#include "server/DayLogCache.h"
-#include "server/ServerSettings.h"
 
 #include <QDir>
 
@@ -62,7 +61,7 @@ QString ExportUsage()
            "  reason on standard error and nothing on standard output.\n"_s.arg(
                settingsPath(), DefaultTimeWindow().from.toString(u"HH:mm:ss"_s),
                DefaultTimeWindow().to.toString(u"HH:mm:ss"_s),
-               QDir::toNativeSeparators(DayLogCache::defaultFolder()));
+               QDir::toNativeSeparators(dayLogCacheFolder()));
 }
 
 } // namespace velmorant

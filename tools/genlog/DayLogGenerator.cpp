@@ -1,6 +1,7 @@
 #include "genlog/DayLogGenerator.h"
 
 #include "genlog/EngineLine.h"
+#include "genlog/EngineNotice.h"
 #include "platform/Cp949Encoder.h"
 
 #include <QStringEncoder>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -20,12 +22,15 @@ namespace {
 
 // The session runs from 09:00:00 for six hours.
 constexpr qint64 SessionSeconds = 21600;
+// The share of the stocks' lines that a notice of the engine follows.
+constexpr double NoticeShare = 0.015;
 
 } // namespace
 
 DayLogGenerator::DayLogGenerator(const GeneratorOptions &options)
     : m_options(options), m_random(options.seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL),
-      m_picks(options.seed * 0xD1B54A32D192ED03ULL + 0x8CB92BA72F3D8DD7ULL)
+      m_picks(options.seed * 0xD1B54A32D192ED03ULL + 0x8CB92BA72F3D8DD7ULL),
+      m_notices(options.seed * 0xA0761D6478BD642FULL + 0xE7037ED1A0B428DBULL)
 {
     const qsizetype stocks = std::max<qsizetype>(1, options.stocks);
     // Codes: six digits, distinct (7919 is prime to 10^6), some with leading zeros.
@@ -53,6 +58,10 @@ qsizetype DayLogGenerator::pickStock()
 
 bool DayLogGenerator::nextLine(QString &line)
 {
+    if (!m_notice.isEmpty()) {
+        line = std::exchange(m_notice, QString());
+        return true;
+    }
     if (m_made >= m_options.lines)
         return false;
     // Times run through the session in file order, evenly over the lines.
@@ -62,7 +71,10 @@ bool DayLogGenerator::nextLine(QString &line)
     const qsizetype stock = pickStock();
     StockDay &day = m_stocks[static_cast<std::size_t>(stock)];
     day.moveTo(seconds, m_random);
-    WriteEngineLine(line, seconds, m_codes[static_cast<std::size_t>(stock)], day);
+    const QString &code = m_codes[static_cast<std::size_t>(stock)];
+    WriteEngineLine(line, seconds, code, day);
+    if (m_notices.chance(NoticeShare))
+        WriteEngineNotice(m_notice, seconds, code, day, m_notices);
     return true;
 }
 

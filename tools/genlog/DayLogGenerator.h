@@ -28,9 +28,14 @@ struct GeneratorOptions
 };
 
 // Makes the lines of a day log in the engine's layout, the same lines for the same
-// options on every platform. Every line reads and plots without error: its time lies
-// between 09:00:00 and 14:59:59, it carries "시간:", and every field fits its window.
-// Each stock's values move from one of its lines to the next as an engine's do.
+// options on every platform: `lines` lines of the stocks, and after about one in seventy of
+// them a notice of the engine's own (an order sent, a fill, a warning) that belongs to no
+// stock. Every line of a stock reads and plots without error: its time lies between
+// 09:00:00 and 14:59:59, it carries "시간:", and every field fits its window. Each stock's
+// values move from one of its lines to the next as an engine's do. A notice has the time
+// stamp of the line before it and a word where a stock's line has its code. The notices
+// come from a random source of their own: the lines of the stocks are the same with or
+// without them.
 class DayLogGenerator
 {
 public:
@@ -46,10 +51,12 @@ private:
     qsizetype pickStock();
 
     GeneratorOptions m_options;
-    // The values, and apart from them which stock each line goes to.
+    // The values, and apart from them which stock each line goes to and the notices.
     SeededRandom m_random;
     SeededRandom m_picks;
+    SeededRandom m_notices;
     qsizetype m_made = 0;
+    QString m_notice; // the notice that follows the line just made, if any
     std::vector<QString> m_codes;
     std::vector<double> m_cumulativeShare;
     std::vector<StockDay> m_stocks;

@@ -22,15 +22,6 @@ QString twoDigits(int value)
     return QString::number(value).rightJustified(2, u'0');
 }
 
-// Price with thousands separators, as the engine writes the current price.
-QString groupedPrice(int price)
-{
-    QString digits = QString::number(price);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return digits;
-}
-
 QString decimal(int tenths)
 {
     const QString sign = tenths < 0 ? u"-"_s : QString();
@@ -42,19 +33,15 @@ QString decimal(int tenths)
 void appendHead(QString &line, double seconds, const QString &code)
 {
     const auto whole = static_cast<int>(seconds);
-    const auto millis = static_cast<int>((seconds - whole) * 1000);
-    const QString hh = twoDigits(9 + whole / 3600);
-    const QString mm = twoDigits(whole / 60 % 60);
-    const QString ss = twoDigits(whole % 60);
-    line += u'[' + hh + u':' + mm + u':' + ss + u'.' +
-            QString::number(millis).rightJustified(3, u'0') + u"] "_s;
+    line += EngineTimeStamp(seconds) + u' ';
     line += code;
-    line += u" 시간:"_s + hh + mm + ss;
+    line += u" 시간:"_s + twoDigits(9 + whole / 3600) + twoDigits(whole / 60 % 60) +
+            twoDigits(whole % 60);
 }
 
 void appendPrices(QString &line, const StockDay &stock)
 {
-    line += u" 현재가:"_s + groupedPrice(stock.price());
+    line += u" 현재가:"_s + EnginePrice(stock.price());
     const QString rest = QString::number(stock.candleOpen()) + u'/' +
                          QString::number(stock.price()) + u'/' +
                          QString::number(stock.candleHigh());
@@ -123,6 +110,22 @@ void appendMarker(QString &line, const StockDay &stock)
 }
 
 } // namespace
+
+QString EngineTimeStamp(double seconds)
+{
+    const auto whole = static_cast<int>(seconds);
+    const auto millis = static_cast<int>((seconds - whole) * 1000);
+    return u'[' + twoDigits(9 + whole / 3600) + u':' + twoDigits(whole / 60 % 60) + u':' +
+           twoDigits(whole % 60) + u'.' + QString::number(millis).rightJustified(3, u'0') + u']';
+}
+
+QString EnginePrice(int price)
+{
+    QString digits = QString::number(price);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return digits;
+}
 
 void WriteEngineLine(QString &line, double seconds, const QString &code, const StockDay &stock)
 {

@@ -1,6 +1,7 @@
 // What the tests and benchmarks ask of Linux: getrusage, clock_gettime, setrlimit, prctl,
-// signals, FIFOs, descriptors, sockets and fork/exec.
+// signals, FIFOs, file owners, descriptors, sockets and fork/exec.
 #include "platform/testing/Fifo.h"
+#include "platform/testing/FileOwner.h"
 #include "platform/testing/PipedChild.h"
 #include "platform/testing/ProcessControl.h"
 #include "platform/testing/ProcessUsage.h"
@@ -109,6 +110,25 @@ bool FifoHasWaitingReader(const std::string &path)
         return false;
     ::close(fd);
     return true;
+}
+
+bool MayGiveFilesAway()
+{
+    return ::geteuid() == 0;
+}
+
+bool GiveToAnotherUser(const std::string &utf8Path)
+{
+    // "nobody" on most systems; any id other than the running one will do.
+    constexpr uid_t Nobody = 65534;
+    const uid_t other = ::geteuid() == Nobody ? Nobody - 1 : Nobody;
+    struct stat before
+    {
+    };
+    if (::lstat(utf8Path.c_str(), &before) != 0 || ::lchown(utf8Path.c_str(), other, other) != 0)
+        return false;
+    // The system may clear set-id bits on a change of owner; links have no bits of their own.
+    return S_ISLNK(before.st_mode) || ::chmod(utf8Path.c_str(), before.st_mode & 07777) == 0;
 }
 
 StandardErrorToFile::StandardErrorToFile(const std::string &path)

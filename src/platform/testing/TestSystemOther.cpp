@@ -1,6 +1,7 @@
 // What the tests and benchmarks ask of a system without a file of its own here: none of it
 // is available. Each function says so by its result or by std::runtime_error.
 #include "platform/testing/Fifo.h"
+#include "platform/testing/FileOwner.h"
 #include "platform/testing/PipedChild.h"
 #include "platform/testing/ProcessControl.h"
 #include "platform/testing/ProcessUsage.h"
@@ -71,6 +72,16 @@ bool MakeFifo(const std::string &)
 }
 
 bool FifoHasWaitingReader(const std::string &)
+{
+    return false;
+}
+
+bool MayGiveFilesAway()
+{
+    return false;
+}
+
+bool GiveToAnotherUser(const std::string &)
 {
     return false;
 }

@@ -1,7 +1,8 @@
 // What the tests and benchmarks ask of Windows: process times and memory, standard error
-// and sockets. FIFOs, limits set in a child, stopping a process and fork/exec have no
-// equivalent of the same shape here and are not available.
+// and sockets. FIFOs, limits set in a child, stopping a process, giving a file away and
+// fork/exec have no equivalent of the same shape here and are not available.
 #include "platform/testing/Fifo.h"
+#include "platform/testing/FileOwner.h"
 #include "platform/testing/PipedChild.h"
 #include "platform/testing/ProcessControl.h"
 #include "platform/testing/ProcessUsage.h"
@@ -99,6 +100,16 @@ bool MakeFifo(const std::string &)
 }
 
 bool FifoHasWaitingReader(const std::string &)
+{
+    return false;
+}
+
+bool MayGiveFilesAway()
+{
+    return false;
+}
+
+bool GiveToAnotherUser(const std::string &)
 {
     return false;
 }
