@@ -5,12 +5,13 @@
 // as a process, each as ms, MB/s of the file and ns per line. The stages are timed in this process,
 // in CPU time of the thread that runs them: the reading ahead (decoding and finding the labels),
 // which the export runs on a second thread beside the replay, is timed here on its own; that thread
-// also reads the rank and symbol fields when it has time to spare, which moves their share between
-// it and "read fields"; and the CSV rows are made on a thread of their own (not timed). The whole
-// export as a process is timed in wall time and in CPU time (user and system). With
-// BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed
-// side by side, turn about, and their outputs are compared byte for byte. Every figure
-// is the best of a few runs.
+// also reads the fields that depend on the line alone when it has time to spare, which moves their
+// share between it and "read fields"; and the CSV rows are made on a thread of their own (not
+// timed). The whole export as a process is timed in wall time and in CPU time (user and system).
+// With BEFORE_EXPORT (an older build of the tool) the whole export of both builds is timed side by
+// side, turn about, and their outputs are compared byte for byte. Every stage is the best of a few
+// runs; the whole export is the best and the median of nine, and the machine's load is printed at
+// the start and at the end (on a shared machine the times are worth what the load was).
 #include "common/LocalDayLog.h"
 #include "daylog/DayLogText.h"
 #include "export/CsvWriter.h"
@@ -36,6 +37,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -45,7 +48,7 @@ namespace {
 constexpr int Repeats = 3;
 // The whole export of either build, turn about: more runs, as a run of a process that
 // takes both cores is the one that suffers most when the host is busy for a moment.
-constexpr int ProcessRepeats = 5;
+constexpr int ProcessRepeats = 9;
 
 // Best time of `runs` calls, in milliseconds of this thread's CPU time: the machine is
 // shared, and CPU time leaves out the waits for a core that wall time would count.
@@ -107,8 +110,8 @@ void readAhead(const DayLogText &log, const StockGrouping &grouping,
 }
 
 // Both readers' fields of every replayed line in replay order, as the replay takes them:
-// the lines come decoded and scanned from the thread that reads them ahead, with their
-// rank and symbol fields read too when that thread had time to spare.
+// the lines come decoded and scanned from the thread that reads them ahead, with the
+// fields that depend on the line alone read too when that thread had time to spare.
 void readAllFields(const LogLinesView &lines, const StockGrouping &grouping,
                    const HeadlessSettings &settings)
 {
@@ -217,8 +220,8 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
         HeadlessWork nothingElse;
         ReplayHeadless(lines, *grouping, settings, chart, nothingElse);
     });
-    // Not the difference from the row above: which thread reads the rank and symbol
-    // fields changes from run to run, as each has time.
+    // Not the difference from the row above: which thread reads the fields that depend on
+    // the line alone changes from run to run, as each has time.
     rows.push_back({"read fields and plot (step chart)", replayMs});
 
     std::FILE *devNull = std::fopen("/dev/null", "wb");
@@ -250,35 +253,70 @@ void benchLog(const char *title, const QString &path, const QString &tool, const
     local.reset();
     grouping.reset();
 
-    // The whole export as a process, the two builds turn about, output to /dev/null.
-    ProcessRun after;
-    after.ms = after.cpuMs = std::numeric_limits<double>::max();
-    ProcessRun beforeBest = after;
-    const auto keepBest = [](ProcessRun &best, const ProcessRun &run) {
-        best.ms = std::min(best.ms, run.ms);
-        best.cpuMs = std::min(best.cpuMs, run.cpuMs);
+    // The whole export as a process, the two builds turn about, output to /dev/null: the
+    // best run of each, and the median, which a busy machine moves less than the mean.
+    struct Runs
+    {
+        std::vector<double> ms;
+        std::vector<double> cpuMs;
+        static double best(std::vector<double> values)
+        {
+            return *std::min_element(values.begin(), values.end());
+        }
+        static double median(std::vector<double> values)
+        {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        }
     };
+    Runs after;
+    Runs beforeRuns;
     for (int i = 0; i < ProcessRepeats; ++i) {
-        if (!before.isEmpty())
-            keepBest(beforeBest, runExport(before, path, u"/dev/null"_s));
-        keepBest(after, runExport(tool, path, u"/dev/null"_s));
+        if (!before.isEmpty()) {
+            const ProcessRun run = runExport(before, path, u"/dev/null"_s);
+            beforeRuns.ms.push_back(run.ms);
+            beforeRuns.cpuMs.push_back(run.cpuMs);
+        }
+        const ProcessRun run = runExport(tool, path, u"/dev/null"_s);
+        after.ms.push_back(run.ms);
+        after.cpuMs.push_back(run.cpuMs);
     }
     if (!before.isEmpty()) {
-        rows.push_back({"whole export, before", beforeBest.ms});
-        rows.push_back({"  its CPU time", beforeBest.cpuMs});
+        rows.push_back({"whole export, before", Runs::best(beforeRuns.ms)});
+        rows.push_back({"  its CPU time", Runs::best(beforeRuns.cpuMs)});
+        rows.push_back({"  median", Runs::median(beforeRuns.ms)});
+        rows.push_back({"  median CPU time", Runs::median(beforeRuns.cpuMs)});
     }
-    rows.push_back({"whole export", after.ms});
-    rows.push_back({"  its CPU time", after.cpuMs});
+    rows.push_back({"whole export", Runs::best(after.ms)});
+    rows.push_back({"  its CPU time", Runs::best(after.cpuMs)});
+    rows.push_back({"  median", Runs::median(after.ms)});
+    rows.push_back({"  median CPU time", Runs::median(after.cpuMs)});
     printTable(title, fileBytes, lineCount, rows);
     if (!before.isEmpty()) {
-        std::printf("  speed-up of the whole export: %.2fx (CPU time %.2fx)\n",
-                    beforeBest.ms / after.ms, beforeBest.cpuMs / after.cpuMs);
+        std::printf("  speed-up of the whole export: %.2fx best, %.2fx median (CPU time %.2fx "
+                    "best, %.2fx median)\n",
+                    Runs::best(beforeRuns.ms) / Runs::best(after.ms),
+                    Runs::median(beforeRuns.ms) / Runs::median(after.ms),
+                    Runs::best(beforeRuns.cpuMs) / Runs::best(after.cpuMs),
+                    Runs::median(beforeRuns.cpuMs) / Runs::median(after.cpuMs));
         const ProcessRun old = runExport(before, path, outDir + u"/before.csv"_s);
         const ProcessRun now = runExport(tool, path, outDir + u"/after.csv"_s);
         const bool same =
             old.outputHash == now.outputHash && old.err == now.err && old.exitCode == now.exitCode;
         std::printf("  output, standard error and exit status %s (sha256 %s)\n",
                     same ? "identical" : "DIFFER", now.outputHash.constData());
+    }
+    std::fflush(stdout);
+}
+
+// The machine's load beside the times: on a shared machine they are worth what it was.
+void printLoad(const char *when)
+{
+    try {
+        std::printf("machine load (one-minute average) %s: %.2f\n", when,
+                    testsystem::LoadAverage());
+    } catch (const std::runtime_error &) {
+        std::printf("machine load %s: not known here\n", when);
     }
     std::fflush(stdout);
 }
@@ -307,6 +345,7 @@ int main(int argc, char **argv)
         {"CP949, CR LF", {u"--encoding"_s, u"cp949"_s, u"--eol"_s, u"crlf"_s}},
         {"UTF-8, LF", {u"--encoding"_s, u"utf8"_s, u"--eol"_s, u"lf"_s}},
     };
+    printLoad("at the start");
     for (const LogKind &kind : kinds) {
         const QString path = dir.filePath(u"day.log"_s);
         QProcess generate;
@@ -317,5 +356,6 @@ int main(int argc, char **argv)
             qFatal("velmorant-genlog failed");
         benchLog(kind.title, path, tool, before, dir.path());
     }
+    printLoad("at the end");
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <bit>
 #include <limits>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -177,8 +179,72 @@ constexpr std::size_t PieceBytes = 128 * 1024;
 
 } // namespace
 
-template <typename Unit, typename PieceCheck>
-LineStarts LineStarts::build(const Unit *units, std::size_t size, PieceCheck &&checkPiece)
+namespace {
+
+// A text's units taken as they are.
+struct NoCheck
+{
+    template <typename Unit> static std::size_t partStart(const Unit *, std::size_t, std::size_t at)
+    {
+        return at;
+    }
+    template <typename Unit>
+    std::size_t operator()(const Unit *, std::size_t, std::size_t, std::size_t to) const
+    {
+        return to;
+    }
+    void join(const NoCheck &) {}
+};
+
+// Bytes checked as UTF-8 along the way. A piece ends after an ASCII byte, which no
+// character runs across: the whole is valid exactly when every piece is.
+struct Utf8Check
+{
+    bool valid = true;
+
+    static std::size_t afterAscii(const char *units, std::size_t size, std::size_t at)
+    {
+        while (at < size && static_cast<unsigned char>(units[at - 1]) >= 0x80)
+            ++at;
+        return at;
+    }
+    static std::size_t partStart(const char *units, std::size_t size, std::size_t at)
+    {
+        return afterAscii(units, size, at);
+    }
+    std::size_t operator()(const char *units, std::size_t size, std::size_t from, std::size_t to)
+    {
+        to = afterAscii(units, size, to);
+        if (valid)
+            valid = IsValidUtf8(QByteArrayView(units + from, static_cast<qsizetype>(to - from)));
+        return to;
+    }
+    void join(const Utf8Check &later) { valid = valid && later.valid; }
+};
+
+// A text at least this long is cut into lines by two threads, each taking one half.
+constexpr std::size_t HalvedBytes = std::size_t(8) << 20;
+
+// Writes after `out` the end of every line that ends among the units from `from` up to
+// `to` (a place the check may start a piece at), piece by piece; returns the new end.
+template <typename Unit, typename Offset, typename Check>
+Offset *writeLineEnds(const Unit *units, std::size_t size, std::size_t from, std::size_t to,
+                      Offset *out, Check &check)
+{
+    while (from < to) {
+        const std::size_t end =
+            check(units, size, from, std::min(to, from + PieceBytes / sizeof(Unit)));
+        forEachLineEnd(units, from, end, size,
+                       [&](std::size_t lineEnd) { *out++ = Offset(lineEnd); });
+        from = end;
+    }
+    return out;
+}
+
+} // namespace
+
+template <typename Unit, typename Check>
+LineStarts LineStarts::build(const Unit *units, std::size_t size, Check &check)
 {
     LineStarts starts;
     const bool tail = size > 0 && units[size - 1] != Unit('\n') && units[size - 1] != Unit('\r');
@@ -190,12 +256,28 @@ LineStarts LineStarts::build(const Unit *units, std::size_t size, PieceCheck &&c
         Offset *const first = reinterpret_cast<Offset *>(table->data());
         Offset *out = first;
         *out++ = 0;
-        for (std::size_t from = 0; from < size;) {
-            const std::size_t to =
-                checkPiece(from, std::min(size, from + PieceBytes / sizeof(Unit)));
-            forEachLineEnd(units, from, to, size, [&](std::size_t end) { *out++ = Offset(end); });
-            from = to;
+        // A long text in two halves at once, the second half's line ends written where
+        // the first half's cannot reach (it holds at most one line a unit), then moved
+        // up behind them.
+        const std::size_t half =
+            size * sizeof(Unit) >= HalvedBytes ? Check::partStart(units, size, size / 2) : size;
+        Check later;
+        Offset *const laterFirst = first + 1 + half;
+        Offset *laterEnd = laterFirst;
+        std::thread laterHalf;
+        if (half < size) {
+            try {
+                laterHalf = std::thread(
+                    [&] { laterEnd = writeLineEnds(units, size, half, size, laterFirst, later); });
+            } catch (const std::system_error &) {
+                laterEnd = writeLineEnds(units, size, half, size, laterFirst, later);
+            }
         }
+        out = writeLineEnds(units, size, 0, half, out, check);
+        if (laterHalf.joinable())
+            laterHalf.join();
+        check.join(later);
+        out = std::copy(laterFirst, laterEnd, out); // forwards: never past what it reads
         if (tail)
             *out++ = Offset(size);
         const auto entries = static_cast<std::size_t>(out - first);
@@ -213,17 +295,10 @@ LineStarts LineStarts::build(const Unit *units, std::size_t size, PieceCheck &&c
 
 LineStarts LineStarts::ofCheckingUtf8(const char *units, std::size_t size, bool &validUtf8)
 {
-    validUtf8 = true;
-    return build(units, size, [&](std::size_t from, std::size_t to) {
-        // A piece ends after an ASCII byte, which no character runs across: the whole is
-        // valid exactly when every piece is.
-        while (to < size && static_cast<unsigned char>(units[to - 1]) >= 0x80)
-            ++to;
-        if (validUtf8)
-            validUtf8 =
-                IsValidUtf8(QByteArrayView(units + from, static_cast<qsizetype>(to - from)));
-        return to;
-    });
+    Utf8Check check;
+    LineStarts starts = build(units, size, check);
+    validUtf8 = check.valid;
+    return starts;
 }
 
 std::size_t LineStarts::lineAt(std::size_t offset) const
@@ -240,12 +315,14 @@ std::size_t LineStarts::lineAt(std::size_t offset) const
 
 LineStarts LineStarts::of(const char *units, std::size_t size)
 {
-    return build(units, size, [](std::size_t, std::size_t to) { return to; });
+    NoCheck check;
+    return build(units, size, check);
 }
 
 LineStarts LineStarts::of(const char16_t *units, std::size_t size)
 {
-    return build(units, size, [](std::size_t, std::size_t to) { return to; });
+    NoCheck check;
+    return build(units, size, check);
 }
 
 QString decodeCp949(QByteArrayView bytes)
@@ -327,12 +404,11 @@ QStringView DayLogText::lineHead(qsizetype index, qsizetype units) const
         m_starts.span(text, static_cast<std::size_t>(index), begin, end);
         return QStringView(text + begin, static_cast<qsizetype>(end - begin));
     }
-    m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
-    const std::size_t size = end - begin;
-    if (m_lineBuffer.size() < size + WidenSlack)
-        m_lineBuffer.resize(std::max<std::size_t>(size + WidenSlack, 2 * m_lineBuffer.size()));
+    const std::size_t room = lineRoom(index);
+    if (m_lineBuffer.size() < room)
+        m_lineBuffer.resize(std::max<std::size_t>(room, 2 * m_lineBuffer.size()));
     char16_t *const out = m_lineBuffer.data();
-    return QStringView(out, decodeBytes(begin, end, out, units) - out);
+    return QStringView(out, decodeLineHeadInto(index, units, out) - out);
 }
 
 char16_t *DayLogText::decodeBytes(std::size_t begin, std::size_t end, char16_t *out,
@@ -356,6 +432,11 @@ std::size_t DayLogText::lineRoom(qsizetype index) const
 
 char16_t *DayLogText::decodeLineInto(qsizetype index, char16_t *out) const
 {
+    return decodeLineHeadInto(index, std::numeric_limits<qsizetype>::max(), out);
+}
+
+char16_t *DayLogText::decodeLineHeadInto(qsizetype index, qsizetype units, char16_t *out) const
+{
     std::size_t begin = 0;
     std::size_t end = 0;
     if (m_storage == Storage::Decoded) {
@@ -364,7 +445,7 @@ char16_t *DayLogText::decodeLineInto(qsizetype index, char16_t *out) const
         return std::copy(text + begin, text + end, out);
     }
     m_starts.span(m_bytes.data(), static_cast<std::size_t>(index), begin, end);
-    return decodeBytes(begin, end, out, std::numeric_limits<qsizetype>::max());
+    return decodeBytes(begin, end, out, units);
 }
 
 std::size_t DayLogText::lineTextEnd(qsizetype index) const

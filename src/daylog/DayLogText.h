@@ -71,8 +71,8 @@ public:
     }
 
 private:
-    template <typename Unit, typename PieceCheck>
-    static LineStarts build(const Unit *units, std::size_t size, PieceCheck &&checkPiece);
+    template <typename Unit, typename Check>
+    static LineStarts build(const Unit *units, std::size_t size, Check &check);
 
     std::size_t m_count = 0;
     // lineCount() + 1 entries: each line's start, then the end of the text. The table
@@ -120,6 +120,9 @@ public:
     // units, and returns the end of what it wrote. Unlike line(), it uses no buffer of
     // the log: several threads may decode lines at once, each into its own memory.
     char16_t *decodeLineInto(qsizetype index, char16_t *out) const;
+    // The same for the line's first `units` characters or more (the whole line when it is
+    // shorter), as lineHead() gives them.
+    char16_t *decodeLineHeadInto(qsizetype index, qsizetype units, char16_t *out) const;
     // The same for the line's text from the kept byte `from` on (the start of a character
     // within the line, in a log kept as bytes).
     char16_t *decodeLineFromInto(qsizetype index, std::size_t from, char16_t *out) const;

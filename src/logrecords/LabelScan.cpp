@@ -51,13 +51,6 @@ constexpr qsizetype keyOffset(QStringView text)
     return 0;
 }
 
-// What a key stands for: the character before a colon, or the key itself.
-constexpr char16_t dispatchCharacter(QStringView text)
-{
-    const qsizetype key = keyOffset(text);
-    return text[key] == Colon ? text[key - 1].unicode() : text[key].unicode();
-}
-
 // The keys that are not colons (each label without a colon), found along with the colons.
 constexpr std::array<char16_t, 2> OtherKeys{labels::TickAmountMarker[0].unicode(),
                                             labels::RunningCountMarker[0].unicode()};
@@ -75,14 +68,45 @@ constexpr bool otherKeysComplete()
 }
 static_assert(otherKeysComplete(), "every label without a colon is keyed on its first character");
 
-// Dispatch characters spread over a table of 256 slots by a multiplicative hash, with a
-// multiplier that gives every character a slot of its own (found when the table is
-// built), so a key costs one look-up and one comparison before the labels are compared.
+// Each label's characters, as the scan compares them: the label's units padded with zeros
+// to eight, and the label's units' bits in a byte-wise comparison mask of eight units.
+struct LabelUnits
+{
+    std::array<char16_t, 8> padded;
+    unsigned compareMask;
+    qsizetype size;
+};
+
+constexpr std::array<LabelUnits, LineLabelCount> buildUnits()
+{
+    std::array<LabelUnits, LineLabelCount> units{};
+    for (std::size_t label = 0; label < units.size(); ++label) {
+        const QStringView text = Texts[label];
+        if (text.size() > 8)
+            throw "a label longer than one comparison of eight characters";
+        for (qsizetype k = 0; k < text.size(); ++k)
+            units[label].padded[static_cast<std::size_t>(k)] = text[k].unicode();
+        units[label].compareMask = (1u << (2 * text.size())) - 1;
+        units[label].size = text.size();
+    }
+    return units;
+}
+
+constexpr std::array<LabelUnits, LineLabelCount> Units = buildUnits();
+
+// The labels a colon may end, by the character before it, spread over a table of 256
+// slots by a multiplicative hash with a multiplier that gives every character a slot of
+// its own (found when the table is built): a colon costs one look-up and one comparison
+// before any label is compared. The labels that share the character (such as the ratios
+// ending in "율:") are each compared until one is found there.
+using LabelSet = std::uint32_t; // bit k: label k
+static_assert(LineLabelCount <= 32, "a label set holds every label");
+constexpr LabelSet AllLabels = (LabelSet(1) << LineLabelCount) - 1;
+
 struct Slot
 {
     char16_t dispatch = 0;
-    std::uint8_t count = 0;
-    std::array<std::uint8_t, 4> labels{};
+    LabelSet labels = 0;
 };
 
 constexpr std::size_t slotOf(char16_t c, std::uint32_t multiplier)
@@ -90,12 +114,25 @@ constexpr std::size_t slotOf(char16_t c, std::uint32_t multiplier)
     return ((std::uint32_t(c) * multiplier) >> 8) & 0xFF;
 }
 
+// What a colon-keyed label's colon is dispatched on: the character before it.
+constexpr bool colonKeyed(QStringView text)
+{
+    return text[keyOffset(text)] == Colon;
+}
+
+constexpr char16_t beforeColon(QStringView text)
+{
+    return text[keyOffset(text) - 1].unicode();
+}
+
 constexpr bool slotsAreUnique(std::uint32_t multiplier)
 {
     for (std::size_t a = 0; a < Texts.size(); ++a) {
         for (std::size_t b = 0; b < a; ++b) {
-            const char16_t ca = dispatchCharacter(Texts[a]);
-            const char16_t cb = dispatchCharacter(Texts[b]);
+            if (!colonKeyed(Texts[a]) || !colonKeyed(Texts[b]))
+                continue;
+            const char16_t ca = beforeColon(Texts[a]);
+            const char16_t cb = beforeColon(Texts[b]);
             if (ca != cb && slotOf(ca, multiplier) == slotOf(cb, multiplier))
                 return false;
         }
@@ -118,91 +155,115 @@ constexpr std::array<Slot, 256> buildSlots()
 {
     std::array<Slot, 256> table{};
     for (int label = 0; label < LineLabelCount; ++label) {
-        const char16_t dispatch = dispatchCharacter(Texts[static_cast<std::size_t>(label)]);
+        const QStringView text = Texts[static_cast<std::size_t>(label)];
+        if (!colonKeyed(text))
+            continue;
+        const char16_t dispatch = beforeColon(text);
         Slot &slot = table[slotOf(dispatch, HashMultiplier)];
-        if (slot.count == slot.labels.size())
-            throw "too many labels share a dispatch character";
         slot.dispatch = dispatch;
-        slot.labels[slot.count++] = static_cast<std::uint8_t>(label);
+        slot.labels |= LabelSet(1) << label;
     }
     return table;
 }
 
 constexpr std::array<Slot, 256> Slots = buildSlots();
 
-// Each label's characters, length and key offset, as plain values for the scan loop.
-struct LabelKey
-{
-    const char16_t *units;
-    qsizetype size;
-    qsizetype offset;
-    std::array<char16_t, 8> padded; // the label's units, then zeros
-    unsigned compareMask;           // the label's units' bits in a byte-wise comparison mask
-};
+// Each label's place of its key: the colon's offset in it, 0 for a label keyed on its
+// first character.
+constexpr std::array<std::uint8_t, LineLabelCount> KeyOffsets = [] {
+    std::array<std::uint8_t, LineLabelCount> offsets{};
+    for (std::size_t label = 0; label < offsets.size(); ++label)
+        offsets[label] = static_cast<std::uint8_t>(keyOffset(Texts[label]));
+    return offsets;
+}();
 
-constexpr std::array<LabelKey, LineLabelCount> buildKeys()
-{
-    std::array<LabelKey, LineLabelCount> keys{};
-    for (std::size_t label = 0; label < keys.size(); ++label) {
-        const QStringView text = Texts[label];
-        if (text.size() > 8)
-            throw "a label longer than one comparison of eight characters";
-        LabelKey &key = keys[label];
-        key = {text.utf16(), text.size(), keyOffset(text), {}, 0};
-        for (qsizetype k = 0; k < text.size(); ++k)
-            key.padded[static_cast<std::size_t>(k)] = text[k].unicode();
-        key.compareMask = (1u << (2 * text.size())) - 1;
+// For each label, the labels that may stand at the same key as it: those whose text
+// agrees with its own wherever the two, aligned on their keys, overlap. Once a label is
+// found at a key, no other needs comparing there.
+constexpr std::array<LabelSet, LineLabelCount> AlsoPossible = [] {
+    std::array<LabelSet, LineLabelCount> possible{};
+    for (std::size_t a = 0; a < possible.size(); ++a) {
+        for (std::size_t b = 0; b < possible.size(); ++b) {
+            const QStringView ta = Texts[a];
+            const QStringView tb = Texts[b];
+            const qsizetype shift = keyOffset(ta) - keyOffset(tb); // b's start within a
+            bool agree = true;
+            for (qsizetype k = 0; k < tb.size(); ++k) {
+                const qsizetype inA = shift + k;
+                if (inA >= 0 && inA < ta.size() && ta[inA] != tb[k])
+                    agree = false;
+            }
+            if (agree && a != b)
+                possible[a] |= LabelSet(1) << b;
+        }
     }
-    return keys;
+    return possible;
+}();
+
+// The labels keyed on their own first character, by that character.
+constexpr int otherKeyLabel(char16_t key)
+{
+    for (int label = 0; label < LineLabelCount; ++label) {
+        const QStringView text = Texts[static_cast<std::size_t>(label)];
+        if (!colonKeyed(text) && text[0] == key)
+            return label;
+    }
+    throw "a key without its label";
 }
 
-constexpr std::array<LabelKey, LineLabelCount> Keys = buildKeys();
+constexpr std::array<LabelSet, 2> OtherKeyLabels{LabelSet(1) << otherKeyLabel(OtherKeys[0]),
+                                                 LabelSet(1) << otherKeyLabel(OtherKeys[1])};
 
 // Whether the label stands at `start`, which leaves room for it in the line.
-inline bool labelAt(const char16_t *units, qsizetype size, qsizetype start, const LabelKey &key)
+inline bool labelAt(const char16_t *units, qsizetype size, qsizetype start, int label)
 {
+    const LabelUnits &key = Units[static_cast<std::size_t>(label)];
 #if defined(__SSE2__)
     if (size - start >= 8) {
         // The eight characters from `start` against the label in one comparison.
         const __m128i line = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + start));
-        const __m128i label = _mm_loadu_si128(reinterpret_cast<const __m128i *>(key.padded.data()));
-        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(line, label)));
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(key.padded.data()));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(line, text)));
         return (same & key.compareMask) == key.compareMask;
     }
 #endif
     qsizetype j = 0;
-    while (j < key.size && units[start + j] == key.units[j])
+    while (j < key.size && units[start + j] == key.padded[static_cast<std::size_t>(j)])
         ++j;
     return j == key.size;
 }
 
-// Compares the labels that a key at `i` may end or begin; returns false once every
-// label has been found.
+// Compares the labels that a key at `i` may end or begin, among those not found yet;
+// returns false once every label has been found.
 inline bool tryKey(const char16_t *units, qsizetype size, qsizetype i,
-                   std::array<qsizetype, LineLabelCount> &at, int &open)
+                   std::array<qsizetype, LineLabelCount> &at, LabelSet &found)
 {
     const char16_t key = units[i];
-    if (key == Colon && i == 0)
-        return true;
-    const char16_t dispatch = key == Colon ? units[i - 1] : key;
-    const Slot &slot = Slots[slotOf(dispatch, HashMultiplier)];
-    if (slot.dispatch != dispatch || slot.count == 0)
-        return true;
-    for (std::uint8_t k = 0; k < slot.count; ++k) {
-        const std::uint8_t label = slot.labels[k];
-        if (at[label] >= 0)
+    LabelSet candidates = 0;
+    if (key == Colon) {
+        if (i == 0)
+            return true;
+        const char16_t dispatch = units[i - 1];
+        const Slot &slot = Slots[slotOf(dispatch, HashMultiplier)];
+        if (slot.dispatch != dispatch)
+            return true;
+        candidates = slot.labels;
+    } else {
+        candidates = key == OtherKeys[0] ? OtherKeyLabels[0] : OtherKeyLabels[1];
+    }
+    candidates &= ~found;
+    while (candidates != 0) {
+        const int label = std::countr_zero(candidates);
+        candidates &= candidates - 1;
+        const qsizetype start = i - KeyOffsets[static_cast<std::size_t>(label)];
+        if (start < 0 || size - start < Units[static_cast<std::size_t>(label)].size ||
+            !labelAt(units, size, start, label))
             continue;
-        const LabelKey &entry = Keys[label];
-        if (entry.units[entry.offset] != key)
-            continue;
-        const qsizetype start = i - entry.offset;
-        if (start < 0 || size - start < entry.size)
-            continue;
-        if (labelAt(units, size, start, entry)) {
-            at[label] = start;
-            if (--open == 0)
-                return false;
-        }
+        at[static_cast<std::size_t>(label)] = start;
+        found |= LabelSet(1) << label;
+        if (found == AllLabels)
+            return false;
+        candidates &= AlsoPossible[static_cast<std::size_t>(label)];
     }
     return true;
 }
@@ -229,7 +290,7 @@ constinit const std::array<qsizetype, LineLabelCount> LabelPositions::m_lengths 
 void LabelPositions::scan(QStringView line, Positions &at)
 {
     at.fill(-1);
-    int open = LineLabelCount;
+    LabelSet found = 0;
     const char16_t *const units = line.utf16();
     const qsizetype size = line.size();
     qsizetype i = 0;
@@ -248,7 +309,7 @@ void LabelPositions::scan(QStringView line, Positions &at)
         while (mask != 0) {
             const qsizetype hit = i + std::countr_zero(mask);
             mask &= mask - 1;
-            if (!tryKey(units, size, hit, at, open))
+            if (!tryKey(units, size, hit, at, found))
                 return;
         }
     }
@@ -256,7 +317,7 @@ void LabelPositions::scan(QStringView line, Positions &at)
     for (; i < size; ++i) {
         const char16_t c = units[i];
         if (c == Colon || c == OtherKeys[0] || c == OtherKeys[1]) {
-            if (!tryKey(units, size, i, at, open))
+            if (!tryKey(units, size, i, at, found))
                 return;
         }
     }

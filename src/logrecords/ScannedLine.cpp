@@ -10,12 +10,22 @@ void ScannedLine::readRankAndSymbolFields(const NumberFormat &format)
     m_rankAndSymbolsRead = true;
 }
 
+void ScannedLine::readFieldsAhead(const NumberFormat &format)
+{
+    m_values.read(text(), m_labels, format);
+    m_valuesRead = true;
+    readRankAndSymbolFields(format);
+}
+
 void ReadLine(const ScannedLine &line, QStringView fileName, QString &chartTitle,
               LineValues &values, const NumberFormat &format)
 {
     if (line.m_failure)
         std::rethrow_exception(line.m_failure);
-    ReadValueFieldsAtLabels(line.text(), line.m_labels, fileName, chartTitle, values, format);
+    if (line.m_valuesRead)
+        line.m_values.applyTo(line.text(), line.m_labels, fileName, chartTitle, values);
+    else
+        ReadValueFieldsAtLabels(line.text(), line.m_labels, fileName, chartTitle, values, format);
     if (line.m_rankAndSymbolsRead)
         line.m_rankAndSymbols.applyTo(values);
     else

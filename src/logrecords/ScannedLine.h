@@ -5,6 +5,7 @@
 #include "logrecords/NumberFormat.h"
 #include "logrecords/private/LabelScan.h"
 #include "logrecords/private/RankAndSymbolFields.h"
+#include "logrecords/private/ValueFields.h"
 
 #include <QString>
 #include <QStringView>
@@ -31,10 +32,15 @@ public:
     // Reads the rank and symbol fields now, which depend on the line alone; ReadLine then
     // puts them in. An error they raise is kept for ReadLine to raise.
     void readRankAndSymbolFields(const NumberFormat &format);
+    // The same for every field that depends on the line alone: the time texts and the price,
+    // candle, ratio and amount fields too. ReadLine then puts them in around the title rules,
+    // which it applies in the line's turn.
+    void readFieldsAhead(const NumberFormat &format);
 
     QStringView text() const { return m_labels.line(); }
     const LabelPositions &labels() const { return m_labels; }
     bool rankAndSymbolFieldsRead() const { return m_rankAndSymbolsRead; }
+    bool valueFieldsRead() const { return m_valuesRead; }
 
 private:
     friend void ReadLine(const ScannedLine &line, QStringView fileName, QString &chartTitle,
@@ -42,7 +48,9 @@ private:
 
     LabelPositions m_labels;
     bool m_rankAndSymbolsRead = false;
+    bool m_valuesRead = false;
     RankAndSymbolFields m_rankAndSymbols;
+    ValueFields m_values;
     std::exception_ptr m_failure;
 };
 

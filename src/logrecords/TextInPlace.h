@@ -14,9 +14,14 @@ namespace velmorant {
 // an empty text is left without a buffer rather than given one).
 inline bool CopyCharactersInPlace(QString &target, QStringView text)
 {
-    if (target.size() == text.size() &&
-        (text.isEmpty() || std::equal(text.begin(), text.end(), target.cbegin())))
-        return false;
+    if (target.size() == text.size()) {
+        if (text.isEmpty() || std::equal(text.begin(), text.end(), target.cbegin()))
+            return false;
+        // The same length: written over, in a buffer of its own (data() detaches a
+        // shared one), without the call that resizing costs.
+        std::copy(text.begin(), text.end(), target.data());
+        return true;
+    }
     target.resize(text.size());
     std::copy(text.begin(), text.end(), target.begin());
     return true;

@@ -41,17 +41,30 @@ bool holdsLogTime(const LineValues &values)
            sameText(QStringView(t).sliced(h + m + 2), values.ss);
 }
 
-// "시간:hhmmss": the six characters after the label, shorter at the line end.
-void readTime(QStringView line, const LabelPositions &found, LineValues &values)
+} // namespace
+
+TimeTexts TimeTextsAt(QStringView line, const LabelPositions &found)
 {
+    TimeTexts texts;
     const qsizetype at = found.at(LineLabel::Time);
+    if (at < 0)
+        return texts;
+    const qsizetype digits = at + labels::Time.size();
+    texts.present = true;
+    texts.hh = Cut(line, digits, 2);
+    texts.mm = Cut(line, digits + 2, 2);
+    texts.ss = Cut(line, digits + 4, 2);
+    return texts;
+}
+
+void SetTimeTexts(const TimeTexts &texts, LineValues &values)
+{
     bool changed = false;
-    if (at >= 0) {
-        const qsizetype digits = at + labels::Time.size();
+    if (texts.present) {
         // The time texts change far less often than lines are read.
-        changed |= CopyCharactersInPlace(values.hh, Cut(line, digits, 2));
-        changed |= CopyCharactersInPlace(values.mm, Cut(line, digits + 2, 2));
-        changed |= CopyCharactersInPlace(values.ss, Cut(line, digits + 4, 2));
+        changed |= CopyCharactersInPlace(values.hh, texts.hh);
+        changed |= CopyCharactersInPlace(values.mm, texts.mm);
+        changed |= CopyCharactersInPlace(values.ss, texts.ss);
     }
     // Rebuilt from the three texts, which it mostly holds already.
     if (!changed && holdsLogTime(values))
@@ -64,7 +77,7 @@ void readTime(QStringView line, const LabelPositions &found, LineValues &values)
     std::copy(values.ss.cbegin(), values.ss.cend(), out);
 }
 
-void applyTitleRules(QStringView line, const LabelPositions &found, QStringView fileName,
+void ApplyTitleRules(QStringView line, const LabelPositions &found, QStringView fileName,
                      QString &chartTitle)
 {
     if (found.holds(LineLabel::TickAmountMarker))
@@ -73,6 +86,8 @@ void applyTitleRules(QStringView line, const LabelPositions &found, QStringView 
     if (found.holds(LineLabel::RunningCountMarker) && !Holds(chartTitle, labels::StockNumber))
         WriteStockTitle(line, fileName, labels::RunningCountMarker, chartTitle);
 }
+
+namespace {
 
 // "현재가:": the price right after the label, cleaned of signs, separators and blanks.
 void readCurrentPrice(const LabelPositions &found, LineValues &values)
@@ -184,13 +199,10 @@ void readProgramAmount(const LabelPositions &found, LineValues &values, const Nu
 
 } // namespace
 
-void ReadValueFieldsAtLabels(QStringView line, const LabelPositions &found, QStringView fileName,
-                             QString &chartTitle, LineValues &values, const NumberFormat &format)
+void ReadNumericValueFields(const LabelPositions &found, LineValues &values,
+                            const NumberFormat &format)
 {
     using enum LineLabel;
-    values.zeroValueFields();
-    readTime(line, found, values);
-    applyTitleRules(line, found, fileName, chartTitle);
     readCurrentPrice(found, values);
     readCandlePrices(found, values);
     readResistance(found, values, format);
@@ -202,6 +214,15 @@ void ReadValueFieldsAtLabels(QStringView line, const LabelPositions &found, QStr
     readProgramAmount(found, values, format);
     readRatio(found, ProgramIncrease, labels::ProgramIncreaseField, values, format);
     readRatio(found, QuoteRatio, labels::QuoteRatioField, values, format);
+}
+
+void ReadValueFieldsAtLabels(QStringView line, const LabelPositions &found, QStringView fileName,
+                             QString &chartTitle, LineValues &values, const NumberFormat &format)
+{
+    values.zeroValueFields();
+    SetTimeTexts(TimeTextsAt(line, found), values);
+    ApplyTitleRules(line, found, fileName, chartTitle);
+    ReadNumericValueFields(found, values, format);
 }
 
 } // namespace velmorant

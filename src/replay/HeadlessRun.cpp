@@ -48,11 +48,7 @@ HeadlessResult lineFailed(const ReplayError &error)
 
 StockGrouping GroupHeadless(const LogLinesView &lines, const HeadlessSettings &settings)
 {
-    GroupingInputs inputs;
-    inputs.timeWindow = [&settings] { return settings.window; };
-    inputs.filterText = [&settings] { return settings.codes; };
-    inputs.timeSeparator = settings.format.timeSeparator;
-    return GroupStocks(lines, inputs);
+    return GroupStocksAtOnce(lines, settings.window, settings.codes, settings.format.timeSeparator);
 }
 
 HeadlessResult ReplayHeadless(const LogLinesView &lines, const StockGrouping &grouping,

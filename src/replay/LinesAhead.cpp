@@ -109,7 +109,7 @@ void LinesAhead::run()
 void LinesAhead::readAhead()
 {
     std::unique_ptr<Batch> batch = m_batches.takeFree();
-    bool readRanks = false; // the replay waits for the first batch
+    bool readFields = false; // the replay waits for the first batch
     const std::size_t count = m_order.size();
     for (std::size_t at = 0; at < count && batch; ++at) {
         if (at + PlaceAhead < count)
@@ -121,9 +121,10 @@ void LinesAhead::readAhead()
             const std::size_t room = m_lines.lineRoom(index);
             if (batch->full() || batch->capacity - batch->used < room) {
                 if (!batch->lines.empty()) {
-                    // The rank and symbol fields are read here only while the replay has
-                    // lines to go on with: the work goes to whichever side has time.
-                    readRanks = m_batches.handOver(std::move(batch)) >= 2;
+                    // The fields that depend on the line alone are read here only while
+                    // the replay has lines to go on with: the work goes to whichever side
+                    // has time.
+                    readFields = m_batches.handOver(std::move(batch)) >= 2;
                     batch = m_batches.takeFree();
                     if (!batch)
                         return; // stopping
@@ -138,8 +139,8 @@ void LinesAhead::readAhead()
             char16_t *const end = m_lines.decodeLineInto(index, begin);
             Line &line = batch->lines.emplace_back(
                 Line{index, ScannedLine(QStringView(begin, end - begin))});
-            if (readRanks)
-                line.scanned.readRankAndSymbolFields(m_format);
+            if (readFields)
+                line.scanned.readFieldsAhead(m_format);
             batch->used += static_cast<std::size_t>(end - begin);
         } catch (...) {
             // The line's failure goes to the replay in the line's turn, after the lines

@@ -37,8 +37,8 @@ public:
     struct Line
     {
         qsizetype index = 0; // 0-based, into the log
-        // Its text (valid until the next call of next()) and labels, with its rank and
-        // symbol fields read too when the thread had time to spare. A line the thread
+        // Its text (valid until the next call of next()) and labels, with the fields that
+        // depend on the line alone read too when the thread had time to spare. A line the thread
         // could not decode raises its failure when it is read, after the lines before it.
         ScannedLine scanned;
     };

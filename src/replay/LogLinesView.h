@@ -35,6 +35,9 @@ concept ReadAheadLog = LogOfLines<Log> && requires(const Log &log, qsizetype ind
     {
         log.decodeLineInto(index, out)
         } -> std::same_as<char16_t *>;
+    {
+        log.decodeLineHeadInto(index, index, out)
+        } -> std::same_as<char16_t *>;
 };
 
 // Read-only access to the lines of a day log in file order, without tying the
@@ -73,7 +76,8 @@ public:
     void prefetchPlace(qsizetype index) const { m_prefetchPlace(m_log, index); }
 
     // Whether the log can decode lines into memory of the caller's, from another thread
-    // while this one goes on: lineRoom() and decodeLineInto() work only then.
+    // while this one goes on: lineRoom(), decodeLineInto() and decodeLineHeadInto() work
+    // only then.
     bool decodesConcurrently() const { return m_decodeLineInto != nullptr; }
     // The units of memory that decodeLineInto needs for the line.
     std::size_t lineRoom(qsizetype index) const { return m_lineRoom(m_log, index); }
@@ -81,6 +85,12 @@ public:
     char16_t *decodeLineInto(qsizetype index, char16_t *out) const
     {
         return m_decodeLineInto(m_log, index, out);
+    }
+    // The same for at least the line's first `units` characters, or the whole line when it
+    // is shorter (a log that cannot give less gives the whole line), in lineRoom(index).
+    char16_t *decodeLineHeadInto(qsizetype index, qsizetype units, char16_t *out) const
+    {
+        return m_decodeLineHeadInto(m_log, index, units, out);
     }
 
 private:
@@ -119,6 +129,15 @@ private:
             m_decodeLineInto = [](const void *owner, qsizetype index, char16_t *out) {
                 return static_cast<const Log *>(owner)->decodeLineInto(index, out);
             };
+            m_decodeLineHeadInto = [](const void *owner, qsizetype index,
+                                      [[maybe_unused]] qsizetype units, char16_t *out) {
+                if constexpr (requires(const Log &log, qsizetype n, char16_t *to) {
+                                  log.decodeLineHeadInto(n, n, to);
+                              })
+                    return static_cast<const Log *>(owner)->decodeLineHeadInto(index, units, out);
+                else
+                    return static_cast<const Log *>(owner)->decodeLineInto(index, out);
+            };
         }
     }
 
@@ -130,6 +149,7 @@ private:
     void (*m_prefetchPlace)(const void *, qsizetype);
     std::size_t (*m_lineRoom)(const void *, qsizetype) = nullptr;
     char16_t *(*m_decodeLineInto)(const void *, qsizetype, char16_t *) = nullptr;
+    char16_t *(*m_decodeLineHeadInto)(const void *, qsizetype, qsizetype, char16_t *) = nullptr;
 };
 
 } // namespace velmorant

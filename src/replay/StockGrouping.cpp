@@ -6,11 +6,13 @@
 #include "replay/ReplayError.h"
 #include "replay/TimeOfDay.h"
 
-#include <QHash>
-#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace velmorant {
 
@@ -18,22 +20,30 @@ namespace {
 
 // Characters 2-3, 5-6 and 8-9 (counting from 1) of the first token, joined with
 // ":". Characters after the ninth are not looked at.
-using TimeText = QVarLengthArray<QChar, 16>;
+struct TimeText
+{
+    std::array<char16_t, 8> units{};
+    qsizetype size = 0;
+
+    QStringView view() const { return QStringView(units.data(), size); }
+    bool operator==(const TimeText &other) const
+    {
+        return size == other.size &&
+               std::equal(units.begin(), units.begin() + size, other.units.begin());
+    }
+};
 
 TimeText tokenTimeText(QStringView token)
 {
     TimeText joined;
     const auto appendPart = [&](qsizetype from) {
-        if (from < token.size()) {
-            const QStringView part =
-                token.sliced(from, std::min<qsizetype>(2, token.size() - from));
-            joined.append(part.data(), part.size());
-        }
+        for (qsizetype k = from; k < from + 2 && k < token.size(); ++k)
+            joined.units[static_cast<std::size_t>(joined.size++)] = token[k].unicode();
     };
     appendPart(1);
-    joined.append(u':');
+    joined.units[static_cast<std::size_t>(joined.size++)] = u':';
     appendPart(4);
-    joined.append(u':');
+    joined.units[static_cast<std::size_t>(joined.size++)] = u':';
     appendPart(7);
     return joined;
 }
@@ -68,39 +78,118 @@ private:
     QStringList m_entries;
 };
 
+// Stock indices by code, for the grouping store: a table of open addressing over the
+// codes' own characters (the titles of the stocks, which stay put), so a kept line costs
+// one short hash and, nearly always, one comparison.
+class StockIndex
+{
+public:
+    // The index of the stock titled `code`, or -1.
+    qsizetype find(QStringView code, const std::vector<StockLines> &stocks) const
+    {
+        if (m_slots.empty())
+            return -1;
+        for (std::size_t at = hash(code) & m_mask;; at = (at + 1) & m_mask) {
+            const qint32 stock = m_slots[at];
+            if (stock < 0)
+                return -1;
+            if (sameText(stocks[static_cast<std::size_t>(stock)].title, code))
+                return stock;
+        }
+    }
+
+    // Adds the last of `stocks` (whose title no stock before it has).
+    void addLast(const std::vector<StockLines> &stocks)
+    {
+        if (2 * stocks.size() > m_slots.size())
+            rebuild(stocks);
+        else
+            place(stocks, stocks.size() - 1);
+    }
+
+private:
+    static bool sameText(const QString &title, QStringView code)
+    {
+        return title.size() == code.size() &&
+               std::equal(code.begin(), code.end(), QStringView(title).begin());
+    }
+
+    static std::size_t hash(QStringView code)
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15u;
+        for (const QChar c : code)
+            h = (h ^ c.unicode()) * 0x100000001B3u;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    void place(const std::vector<StockLines> &stocks, std::size_t stock)
+    {
+        std::size_t at = hash(stocks[stock].title) & m_mask;
+        while (m_slots[at] >= 0)
+            at = (at + 1) & m_mask;
+        m_slots[at] = static_cast<qint32>(stock);
+    }
+
+    // Room for twice as many as the stocks (at least 64), all placed again.
+    void rebuild(const std::vector<StockLines> &stocks)
+    {
+        std::size_t size = 64;
+        while (size < 4 * stocks.size())
+            size *= 2;
+        m_slots.assign(size, -1);
+        m_mask = size - 1;
+        for (std::size_t stock = 0; stock < stocks.size(); ++stock)
+            place(stocks, stock);
+    }
+
+    std::vector<qint32> m_slots; // stock indices, -1 for a free slot
+    std::size_t m_mask = 0;
+};
+
 // The grouping store while the pass runs: stocks by first occurrence, looked up by
-// code through a hash, so each kept line costs the same however many stocks there are.
+// code through an index, so each kept line costs the same however many stocks there are.
 class StockStore
 {
 public:
     // Takes the stocks already there into its index, so a code among them gets their stock.
     explicit StockStore(std::vector<StockLines> &stocks) : m_stocks(stocks)
     {
-        for (std::size_t s = 0; s < m_stocks.size(); ++s)
-            m_index.insert(QStringView(m_stocks[s].title), static_cast<qsizetype>(s));
+        if (!m_stocks.empty())
+            m_index.addLast(m_stocks);
     }
 
     // Appends a line to the stock with this code, creating the stock when there is none.
     void searchlog(QStringView jono, qsizetype lineIndex)
     {
-        const auto found = m_index.constFind(jono);
-        if (found != m_index.constEnd()) {
-            m_stocks[static_cast<std::size_t>(*found)].lines.push_back(lineIndex);
+        const qsizetype found = m_index.find(jono, m_stocks);
+        if (found >= 0) {
+            m_stocks[static_cast<std::size_t>(found)].lines.push_back(lineIndex);
             return;
         }
         StockLines stock;
         stock.title = jono.toString();
         stock.lines.push_back(lineIndex);
         m_stocks.push_back(std::move(stock));
-        // The key views the title's own characters, which stay put when the vector
-        // moves its elements (a moved QString keeps its buffer).
-        m_index.insert(QStringView(m_stocks.back().title),
-                       static_cast<qsizetype>(m_stocks.size() - 1));
+        m_index.addLast(m_stocks);
+    }
+
+    // Appends the lines of a stock grouped apart (from later lines of the log) to the
+    // stock with its code, or adds it as the last stock when there is none.
+    void append(StockLines &&stock)
+    {
+        const qsizetype found = m_index.find(stock.title, m_stocks);
+        if (found >= 0) {
+            std::vector<qsizetype> &lines = m_stocks[static_cast<std::size_t>(found)].lines;
+            lines.insert(lines.end(), stock.lines.begin(), stock.lines.end());
+            return;
+        }
+        m_stocks.push_back(std::move(stock));
+        m_index.addLast(m_stocks);
     }
 
 private:
     std::vector<StockLines> &m_stocks;
-    QHash<QStringView, qsizetype> m_index;
+    StockIndex m_index;
 };
 
 } // namespace
@@ -178,48 +267,134 @@ Tokens firstTwoTokens(QStringView text, bool whole, std::optional<TokenReader> &
     return codeEnd >= text.utf16() && textEnd - codeEnd >= 2 ? Tokens::Two : Tokens::Unsettled;
 }
 
-// The grouping pass over the lines from `from` up to `to`, into the store.
-void GroupLinesInto(const LogLinesView &lines, qsizetype from, qsizetype to,
-                    const GroupingInputs &inputs, StockStore &store)
+// The lines as the pass reads them through the view: its start first, the whole line
+// when the start does not settle the first two tokens.
+class ViewedLines
 {
-    FilterEntries filter;
-    const auto pump = [&inputs] {
-        if (inputs.pump)
-            inputs.pump();
-    };
+public:
+    explicit ViewedLines(const LogLinesView &lines) : m_lines(lines) {}
+    QStringView head(qsizetype index) const { return m_lines.lineHead(index, HeadUnits); }
+    QStringView whole(qsizetype index) const { return m_lines.line(index); }
 
+private:
+    const LogLinesView &m_lines;
+};
+
+// The same, decoded into memory of the pass's own, so that passes on other threads can
+// read the same log at once (a log that decodes concurrently).
+class OwnLines
+{
+public:
+    explicit OwnLines(const LogLinesView &lines) : m_lines(lines) {}
+    QStringView head(qsizetype index)
+    {
+        char16_t *const out = room(index);
+        return QStringView(out, m_lines.decodeLineHeadInto(index, HeadUnits, out) - out);
+    }
+    QStringView whole(qsizetype index)
+    {
+        char16_t *const out = room(index);
+        return QStringView(out, m_lines.decodeLineInto(index, out) - out);
+    }
+
+private:
+    char16_t *room(qsizetype index)
+    {
+        const std::size_t units = m_lines.lineRoom(index);
+        if (m_buffer.size() < units)
+            m_buffer.resize(std::max(units, 2 * m_buffer.size()));
+        return m_buffer.data();
+    }
+
+    const LogLinesView &m_lines;
+    std::vector<char16_t> m_buffer;
+};
+
+// The window, the filter and the pumps of a pass that asks the window for them line by
+// line.
+class AskedInputs
+{
+public:
+    explicit AskedInputs(const GroupingInputs &inputs) : m_inputs(inputs) {}
+    void pump() const
+    {
+        if (m_inputs.pump)
+            m_inputs.pump();
+    }
+    const FilterEntries &filter()
+    {
+        m_filter.update(m_inputs.filterText ? m_inputs.filterText() : QString());
+        return m_filter;
+    }
+    TimeWindow window() const { return m_inputs.timeWindow ? m_inputs.timeWindow() : TimeWindow{}; }
+    QChar timeSeparator() const { return m_inputs.timeSeparator; }
+
+private:
+    const GroupingInputs &m_inputs;
+    FilterEntries m_filter;
+};
+
+// Those of a pass given them once, with nothing to pump.
+class GivenInputs
+{
+public:
+    GivenInputs(const TimeWindow &window, const QString &filterText, QChar timeSeparator)
+        : m_window(window), m_timeSeparator(timeSeparator)
+    {
+        m_filter.update(filterText);
+    }
+    void pump() const {}
+    const FilterEntries &filter() const { return m_filter; }
+    TimeWindow window() const { return m_window; }
+    QChar timeSeparator() const { return m_timeSeparator; }
+
+private:
+    TimeWindow m_window;
+    FilterEntries m_filter;
+    QChar m_timeSeparator;
+};
+
+// The grouping pass over the lines from `from` up to `to`, into the store.
+template <typename Lines, typename Inputs>
+void GroupLinesInto(Lines &lines, qsizetype from, qsizetype to, Inputs &inputs, StockStore &store)
+{
     std::optional<TokenReader> tokens;
+    TimeText lastTime; // the last time read (no time text is empty), and its second
+    int lastSecond = 0;
     for (qsizetype index = from; index < to; ++index) {
-        pump();
-        filter.update(inputs.filterText ? inputs.filterText() : QString());
+        inputs.pump();
+        const FilterEntries &filter = inputs.filter();
 
         // The pass needs the first two tokens only: they are read from the start of the
         // line, and from the whole line when the start does not settle them.
         TimeText timeText;
         std::optional<QStringView> code;
-        Tokens found =
-            firstTwoTokens(lines.lineHead(index, HeadUnits), false, tokens, timeText, code);
+        Tokens found = firstTwoTokens(lines.head(index), false, tokens, timeText, code);
         if (found == Tokens::Unsettled)
-            found = firstTwoTokens(lines.line(index), true, tokens, timeText, code);
+            found = firstTwoTokens(lines.whole(index), true, tokens, timeText, code);
         if (found != Tokens::Two)
             continue;
 
-        int second = 0;
-        try {
-            second = secondOfDay(ParseTimeOfDay(QStringView(timeText.data(), timeText.size()),
-                                                inputs.timeSeparator));
-        } catch (const RecordError &error) {
-            throw ReplayError(index + 1, error);
+        // Lines come in time order, many in the same second: a time read just before is
+        // not read again.
+        if (!(timeText == lastTime)) {
+            try {
+                lastSecond = secondOfDay(ParseTimeOfDay(timeText.view(), inputs.timeSeparator()));
+            } catch (const RecordError &error) {
+                throw ReplayError(index + 1, error);
+            }
+            lastTime = timeText;
         }
-        const TimeWindow window = inputs.timeWindow ? inputs.timeWindow() : TimeWindow{};
+        const int second = lastSecond;
+        const TimeWindow window = inputs.window();
         if (second < secondOfDay(window.from) || second > secondOfDay(window.to))
             continue;
 
-        pump();
+        inputs.pump();
         if (!TryParseInt32(*code))
             continue;
 
-        pump();
+        inputs.pump();
         if (!filter.filtering()) {
             store.searchlog(*code, index);
         } else {
@@ -230,6 +405,17 @@ void GroupLinesInto(const LogLinesView &lines, qsizetype from, qsizetype to,
         }
     }
 }
+
+void GroupLinesInto(const LogLinesView &lines, qsizetype from, qsizetype to,
+                    const GroupingInputs &inputs, StockStore &store)
+{
+    ViewedLines viewed(lines);
+    AskedInputs asked(inputs);
+    GroupLinesInto(viewed, from, to, asked, store);
+}
+
+// A log at least this long is grouped in two halves at once where it decodes concurrently.
+constexpr qsizetype HalvedLines = 16384;
 
 bool holdsOnlyTheEmptyStock(const StockGrouping &grouping)
 {
@@ -245,8 +431,7 @@ std::optional<QTime> LineTimeStamp(QStringView line, QChar timeSeparator)
     const std::optional<QStringView> first = tokens.next();
     if (!first)
         return std::nullopt;
-    const TimeText timeText = tokenTimeText(*first);
-    return TryParseTimeOfDay(QStringView(timeText.data(), timeText.size()), timeSeparator);
+    return TryParseTimeOfDay(tokenTimeText(*first).view(), timeSeparator);
 }
 
 StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs)
@@ -259,6 +444,66 @@ StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &input
         grouping.stocks.push_back(StockLines{}); // one column, empty title, count 0
 
     OrderStocks(grouping, inputs.pump);
+    return grouping;
+}
+
+StockGrouping GroupStocksAtOnce(const LogLinesView &lines, const TimeWindow &window,
+                                const QString &filterText, QChar timeSeparator)
+{
+    StockGrouping grouping;
+    const qsizetype count = lines.lineCount();
+    if (!lines.decodesConcurrently() || count < HalvedLines) {
+        GivenInputs given(window, filterText, timeSeparator);
+        ViewedLines viewed(lines);
+        StockStore store(grouping.stocks);
+        GroupLinesInto(viewed, 0, count, given, store);
+    } else {
+        // Each half into stocks of its own; the later half's then join the earlier's in
+        // their order of first occurrence, which is the order of the whole pass. The
+        // earlier half's failure is the pass's, as it comes first.
+        const qsizetype half = count / 2;
+        std::vector<StockLines> later;
+        std::exception_ptr laterFailure;
+        const auto groupLater = [&] {
+            try {
+                GivenInputs given(window, filterText, timeSeparator);
+                OwnLines own(lines);
+                StockStore store(later);
+                GroupLinesInto(own, half, count, given, store);
+            } catch (...) {
+                laterFailure = std::current_exception();
+            }
+        };
+        std::thread laterHalf;
+        try {
+            laterHalf = std::thread(groupLater);
+        } catch (const std::system_error &) {
+            groupLater();
+        }
+        std::exception_ptr earlierFailure;
+        try {
+            GivenInputs given(window, filterText, timeSeparator);
+            OwnLines own(lines);
+            StockStore store(grouping.stocks);
+            GroupLinesInto(own, 0, half, given, store);
+        } catch (...) {
+            earlierFailure = std::current_exception();
+        }
+        if (laterHalf.joinable())
+            laterHalf.join();
+        if (earlierFailure)
+            std::rethrow_exception(earlierFailure);
+        if (laterFailure)
+            std::rethrow_exception(laterFailure);
+        StockStore store(grouping.stocks);
+        for (StockLines &stock : later)
+            store.append(std::move(stock));
+    }
+
+    if (grouping.stocks.empty())
+        grouping.stocks.push_back(StockLines{}); // one column, empty title, count 0
+
+    OrderStocks(grouping, {});
     return grouping;
 }
 

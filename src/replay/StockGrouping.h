@@ -72,6 +72,12 @@ struct GroupingInputs
 // of two or more tokens has no readable time in its first token.
 StockGrouping GroupStocks(const LogLinesView &lines, const GroupingInputs &inputs);
 
+// The same for a window and a filter given once for the whole pass, with nothing to pump:
+// the result of GroupStocks with inputs that always give these. A long log that decodes
+// concurrently is read in two halves at once.
+StockGrouping GroupStocksAtOnce(const LogLinesView &lines, const TimeWindow &window,
+                                const QString &filterText, QChar timeSeparator);
+
 // The grouping pass over lines a day log gained, from line `from` (0-based) up to `to`, into a
 // grouping of its earlier lines: a line whose code has a stock joins it, other codes start stocks
 // that take the replay positions after the last one. The replay order of the stocks already there

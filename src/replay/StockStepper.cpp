@@ -4,6 +4,7 @@
 #include "logrecords/ScannedLine.h"
 #include "replay/PlotLine.h"
 #include "replay/StepBackChart.h"
+#include "replay/StepChart.h"
 #include "replay/TimeOfDay.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ StockStepper::StockStepper(const LogLinesView &lines, const StockLines &stock, Q
                            const LineValues &carriedIn, const NumberFormat &format, Chart &chart)
     : m_lines(lines), m_stock(&stock), m_fileName(std::move(fileName)), m_carriedIn(carriedIn),
       m_format(format), m_chart(chart), m_stepBack(dynamic_cast<StepBackChart *>(&chart)),
-      m_values(carriedIn), m_title(m_fileName)
+      m_stepChart(dynamic_cast<StepChart *>(&chart)), m_values(carriedIn), m_title(m_fileName)
 {
     m_ended = m_stock->lines.empty();
 }
@@ -200,7 +201,10 @@ StockStepper::LineRead StockStepper::read(const ScannedLine &line, qsizetype lin
             m_chart.setTitleText(m_title);
             result.titleChanged = true;
         }
-        PlotLine(m_values, m_chart, m_format);
+        if (m_stepChart)
+            PlotLine(m_values, *m_stepChart, m_format);
+        else
+            PlotLine(m_values, m_chart, m_format);
     } catch (const RecordError &error) {
         throw ReplayError(lineNumber, error);
     }

@@ -19,6 +19,7 @@ namespace velmorant {
 
 class ScannedLine;
 class StepBackChart;
+class StepChart;
 
 // The stock's state lies between its lines: after `linesRead()` of them. A step is a line that
 // plotted a candle; the steps shown are those whose lines have been read. Lines are read through
@@ -125,6 +126,7 @@ private:
     const NumberFormat m_format;
     Chart &m_chart;
     StepBackChart *m_stepBack;
+    StepChart *m_stepChart; // the chart, when it is the headless one
 
     LineValues m_values;
     QString m_title;

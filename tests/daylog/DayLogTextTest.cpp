@@ -223,6 +223,79 @@ TEST(DayLogText, LargeLogsReadTheSameAcrossEveryPieceBoundary)
     }
 }
 
+// A log of several megabytes is cut by two threads, each taking one half from a place
+// after an ASCII byte near the middle. Whatever stands at the middle (a character, CR LF,
+// an invalid byte on either side), the lines and the encoding are those of one pass.
+struct MiddleCase
+{
+    const char *name;
+    QByteArray middle;   // put at the exact middle of the text
+    qsizetype invalidAt; // from the middle: where a byte invalid as UTF-8 goes, if any
+};
+
+class HalvedLog : public ::testing::TestWithParam<MiddleCase>
+{
+};
+
+// The lines of `text` as one pass cuts them: the bytes between line ends.
+std::vector<QByteArray> bytesOfLines(const QByteArray &text)
+{
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            qsizetype end = i;
+            if (text[i] == '\n' && end > start && text[end - 1] == '\r')
+                --end;
+            lines.push_back(text.mid(start, end - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.push_back(text.mid(start));
+    return lines;
+}
+
+TEST_P(HalvedLog, ReadsAsOnePassWouldAroundTheMiddle)
+{
+    const MiddleCase &param = GetParam();
+    const QByteArray line = KoreanLine.toUtf8() + "\n";
+    QByteArray text;
+    while (text.size() < 9 * 1024 * 1024)
+        text += line;
+    text += "끝"_ba; // a last line without an end
+    const qsizetype middle = text.size() / 2;
+    text.replace(middle, param.middle.size(), param.middle);
+    if (param.invalidAt != 0)
+        text[middle + param.invalidAt] = char(0xFF);
+
+    const DayLogText log = DayLogText::fromBytes(QByteArray(text));
+    const bool valid = param.invalidAt == 0;
+    EXPECT_EQ(log.encoding(), valid ? DayLogEncoding::Utf8 : DayLogEncoding::Cp949);
+    const std::vector<QByteArray> expected = bytesOfLines(text);
+    ASSERT_EQ(log.lineCount(), static_cast<qsizetype>(expected.size()));
+    const auto decode = [valid](const QByteArray &bytes) {
+        return valid ? QString::fromUtf8(bytes) : decodeCp949(bytes);
+    };
+    const QByteArray usual = KoreanLine.toUtf8();
+    const QString usualText = decode(usual);
+    for (qsizetype i = 0; i < log.lineCount(); ++i) {
+        const QByteArray &bytes = expected[static_cast<std::size_t>(i)];
+        ASSERT_EQ(log.line(i), bytes == usual ? usualText : decode(bytes)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DayLogText, HalvedLog,
+                         ::testing::Values(MiddleCase{"korean_run",
+                                                      "가나다라마바사아자차카타파하"_ba, 0},
+                                           MiddleCase{"cr_lf", "\r\n"_ba, 0},
+                                           MiddleCase{"cr_then_lf_after", "x\r\nx"_ba, 0},
+                                           MiddleCase{"lone_cr", "x\rx"_ba, 0},
+                                           MiddleCase{"invalid_after", "가나다"_ba, 40},
+                                           MiddleCase{"invalid_before", "가나다"_ba, -40},
+                                           MiddleCase{"invalid_inside", "가나다"_ba, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(DayLogText, EveryShapeOfShortLinesIsCounted)
 {
     // Many short lines: one entry each, whatever their line ends.

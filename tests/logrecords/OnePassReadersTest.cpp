@@ -1,8 +1,8 @@
 // The one-pass readers against the straight label-by-label rules: on generated logs, on
 // the fuzzer's seed lines and on lines whose labels overlap, repeat, touch or run off
 // the end, both must give the same values, the same title and the same error. So must
-// the replay's reading of a scanned line, with its rank and symbol fields read in their
-// turn or read ahead and put in afterwards.
+// the replay's reading of a scanned line, with its rank and symbol fields (or every field
+// that depends on the line alone) read in their turn or read ahead and put in afterwards.
 #include "ReaderTestLines.h"
 #include "genlog/DayLogGenerator.h"
 #include "logrecords/RecordErrors.h"
@@ -92,6 +92,16 @@ void readScannedAhead(QStringView line, QString &title, LineValues &values,
     ReadLine(scanned, u"day.log", title, values, format);
 }
 
+// Every field that depends on the line alone read on its own, as the replay reads them
+// ahead, then put into the run's values around the title rules applied in the line's turn.
+void readScannedFieldsAhead(QStringView line, QString &title, LineValues &values,
+                            const NumberFormat &format)
+{
+    ScannedLine scanned(line);
+    scanned.readFieldsAhead(format);
+    ReadLine(scanned, u"day.log", title, values, format);
+}
+
 // Reads the lines in order with each way, carrying the values and the title from line
 // to line as the replay does, and expects the same outcome after every line.
 void expectSameReading(const QStringList &lines, const NumberFormat &format = {})
@@ -103,9 +113,10 @@ void expectSameReading(const QStringList &lines, const NumberFormat &format = {}
         Outcome outcome;
     };
     const Outcome start{{}, u"day.log"_s, {}};
-    std::array<Way, 3> others{{{"straight", &readStraight, start},
+    std::array<Way, 4> others{{{"straight", &readStraight, start},
                                {"scanned", &readScanned, start},
-                               {"scanned, ranks read ahead", &readScannedAhead, start}}};
+                               {"scanned, ranks read ahead", &readScannedAhead, start},
+                               {"scanned, fields read ahead", &readScannedFieldsAhead, start}}};
     Outcome plain = start;
     for (const QString &line : lines) {
         plain = readWith(&readPlain, line, plain, format);

@@ -168,6 +168,12 @@ TEST_P(LinesAheadCases, GivesEveryLineInReplayOrderWithItsLabels)
             ASSERT_EQ(applied.values.simboljang, inPlace.values.simboljang) << expected;
             for (const auto field : RankAndSymbolNumbers)
                 ASSERT_EQ(applied.values.*field, inPlace.values.*field) << expected;
+            // The value fields come read ahead along with them.
+            ASSERT_TRUE(line.scanned.valueFieldsRead()) << expected;
+            ASSERT_EQ(applied.values.logtime, inPlace.values.logtime) << expected;
+            ASSERT_EQ(applied.values.real_now, inPlace.values.real_now) << expected;
+            ASSERT_EQ(applied.values.jnAng, inPlace.values.jnAng) << expected;
+            ASSERT_EQ(applied.values.Ang8, inPlace.values.Ang8) << expected;
         }
     }
     EXPECT_THROW(ahead.next(), std::out_of_range);

@@ -1,11 +1,13 @@
 #include "replay/StockGrouping.h"
 
 #include "TestLog.h"
+#include "daylog/DayLogText.h"
 #include "replay/ReplayError.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -297,6 +299,72 @@ TEST(StockGrouping, OrdersTheGroupedStocks)
     EXPECT_THAT(grouping.array_hoga_int, ElementsAre(10, 10, 9));
     EXPECT_EQ(grouping.rowCount(), 10);
 }
+
+// A long day log that decodes concurrently is grouped in two halves at once: the same
+// stocks in the same order, with the same lines, as one pass over it with the same window
+// and filter; and the first failing line of the log ends the pass, in either half.
+struct HalvesCase
+{
+    const char *name;
+    QString filter;
+    std::vector<qsizetype> unreadable; // lines whose time does not read
+};
+
+class GroupedInHalves : public ::testing::TestWithParam<HalvesCase>
+{
+};
+
+TEST_P(GroupedInHalves, GroupsAsOnePassWould)
+{
+    const HalvesCase &c = GetParam();
+    constexpr int Lines = 40000;
+    QByteArray bytes;
+    for (int i = 0; i < Lines; ++i) {
+        // Codes that come and go: some in the first half only, some in the second only,
+        // most in both; times that leave some lines outside the window.
+        const int code = i < Lines / 2 ? i % 37 : 20 + i % 41;
+        const int minute = (i / 700) % 60;
+        const QString time =
+            u"%1:%2:00.000"_s.arg(i < 3000 ? 8 : 10).arg(minute, 2, 10, QChar(u'0'));
+        QString text = line(time, u"%1"_s.arg(100000 + code));
+        if (std::find(c.unreadable.begin(), c.unreadable.end(), i) != c.unreadable.end())
+            text = u"[2024-11-16 09:10:00] 100001 현재가:100"_s;
+        bytes += text.toUtf8() + "\n";
+    }
+    const DayLogText log = DayLogText::fromBytes(std::move(bytes));
+    const LogLinesView view(log);
+    ASSERT_TRUE(view.decodesConcurrently());
+    const TimeWindow window{QTime(9, 0, 0), QTime(15, 0, 0)};
+
+    std::optional<qsizetype> onePassFailure;
+    StockGrouping onePass;
+    try {
+        onePass = GroupStocks(view, fixedInputs(window.from, window.to, c.filter));
+    } catch (const ReplayError &error) {
+        onePassFailure = error.lineNumber();
+    }
+    try {
+        const StockGrouping halves = GroupStocksAtOnce(view, window, c.filter, u':');
+        ASSERT_FALSE(onePassFailure) << "no failure at line " << *onePassFailure;
+        EXPECT_EQ(columns(halves), columns(onePass));
+        EXPECT_EQ(halves.array_hoga_no, onePass.array_hoga_no);
+        EXPECT_EQ(halves.array_hoga_int, onePass.array_hoga_int);
+    } catch (const ReplayError &error) {
+        ASSERT_TRUE(onePassFailure);
+        EXPECT_EQ(error.lineNumber(), *onePassFailure);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StockGrouping, GroupedInHalves,
+    ::testing::Values(HalvesCase{"every_code", {}, {}},
+                      // 100003 only before the middle, 100058 only after, 100025 in both;
+                      // 100025 listed twice takes each of its lines twice.
+                      HalvesCase{"listed_codes", u"100003 100058 100025 100025"_s, {}},
+                      HalvesCase{"failure_in_the_second_half", {}, {31000}},
+                      HalvesCase{"failure_in_each_half", {}, {12000, 31000}},
+                      HalvesCase{"failure_in_the_first_half", {}, {5000}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 

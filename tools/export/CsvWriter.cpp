@@ -82,53 +82,62 @@ void CsvWriter::grow(std::size_t bytes)
     m_limit = m_buffer.get() + wanted;
 }
 
-void CsvWriter::field(QStringView text)
+char *CsvWriter::writeTextField(char *out, QStringView text)
 {
     const TextShape shape = shapeOf(text);
-    // Three bytes a unit at most, a doubled quote included, and the quotes and comma.
-    reserve(3 * static_cast<std::size_t>(text.size()) + 3);
-    separate();
     if (shape.ascii && !shape.quoted) {
         for (const QChar c : text)
-            *m_end++ = static_cast<char>(c.unicode());
-        return;
+            *out++ = static_cast<char>(c.unicode());
+        return out;
     }
     if (shape.quoted)
-        *m_end++ = '"';
-    if (char *const end = writeUtf8(m_end, text, shape.quoted)) {
-        m_end = end;
+        *out++ = '"';
+    if (char *const end = writeUtf8(out, text, shape.quoted)) {
+        out = end;
     } else {
+        // Qt's encoder gives at most three bytes a unit too: a surrogate pair takes four
+        // for its two units, a lone surrogate three for its replacement character.
         const QByteArray utf8 = text.toUtf8();
-        reserve(2 * static_cast<std::size_t>(utf8.size()) + 1);
         for (const char c : utf8) {
             if (shape.quoted && c == '"')
-                *m_end++ = '"';
-            *m_end++ = c;
+                *out++ = '"';
+            *out++ = c;
         }
     }
     if (shape.quoted)
-        *m_end++ = '"';
+        *out++ = '"';
+    return out;
 }
 
-void CsvWriter::field(QStringView text, RepeatedText &last)
+char *CsvWriter::writeTextField(char *out, QStringView text, RepeatedText &last)
 {
     const std::size_t size = static_cast<std::size_t>(text.size());
     if (last.m_known && last.m_text.size() == size &&
         (size == 0 ||
          std::memcmp(last.m_text.data(), text.utf16(), size * sizeof(char16_t)) == 0)) {
-        reserve(last.m_csv.size() + 1);
-        separate();
-        std::memcpy(m_end, last.m_csv.data(), last.m_csv.size());
-        m_end += last.m_csv.size();
-        return;
+        std::memcpy(out, last.m_csv.data(), last.m_csv.size());
+        return out + last.m_csv.size();
     }
-    // Written in full, and its CSV form (without the comma before it) kept.
-    const std::size_t before =
-        static_cast<std::size_t>(m_end - m_buffer.get()) + (m_rowStarted ? 1 : 0);
-    field(text);
-    last.m_csv.assign(m_buffer.get() + before, m_end);
+    // Written in full, and its CSV form kept.
+    char *const end = writeTextField(out, text);
+    last.m_csv.assign(out, end);
     last.m_text.assign(text.utf16(), size);
     last.m_known = true;
+    return end;
+}
+
+void CsvWriter::field(QStringView text)
+{
+    reserve(textFieldRoom(text) + 1);
+    separate();
+    m_end = writeTextField(m_end, text);
+}
+
+void CsvWriter::field(QStringView text, RepeatedText &last)
+{
+    reserve(textFieldRoom(text) + 1);
+    separate();
+    m_end = writeTextField(m_end, text, last);
 }
 
 void CsvWriter::endRow()

@@ -59,6 +59,32 @@ public:
     }
     void endRow();
 
+    // A row made in one go, for rows whose longest form is known: room for `most` bytes
+    // (its fields, their commas and the line end) reserved once, the row written at the
+    // pointer returned, commas included, and ended at its end with endRowAt. No field of
+    // the row is written otherwise.
+    char *beginRow(std::size_t most)
+    {
+        reserve(most);
+        return m_end;
+    }
+    void endRowAt(char *end)
+    {
+        m_end = end;
+        endRow();
+    }
+    // The most bytes a text field takes: three a unit (a doubled quote takes two), and
+    // its quotes.
+    static std::size_t textFieldRoom(QStringView text)
+    {
+        return 3 * static_cast<std::size_t>(text.size()) + 2;
+    }
+    // A text field as field() writes it, at `out`, which has textFieldRoom(text) bytes;
+    // returns its end.
+    static char *writeTextField(char *out, QStringView text);
+    // The same for a column whose text mostly repeats the row before.
+    static char *writeTextField(char *out, QStringView text, RepeatedText &last);
+
     // Writes what is gathered and flushes the stream; false when any write failed.
     bool finish();
 

@@ -23,7 +23,9 @@ public:
     void write(const PlottedSteps &steps);
 
 private:
-    void floatField(float value);
+    // The most bytes writeFloat writes.
+    static constexpr std::size_t FloatRoom = 16;
+    char *writeFloat(char *out, float value);
 
     // The shortest round-trip texts of the floats written lately, by their bits: a log's
     // levels and ratios take few distinct values, and looking a text up costs less than
@@ -32,7 +34,7 @@ private:
     {
         std::uint32_t bits = 0;
         std::uint8_t length = 0; // 0: empty (no float's text is)
-        char text[16];           // the longest shortest text, "-1.17549435e-38", fits
+        char text[FloatRoom];    // the longest shortest text, "-1.17549435e-38", fits
     };
     static constexpr int FloatIndexBits = 12;
 

@@ -18,6 +18,27 @@ namespace velmorant {
 void ReadValueFieldsAtLabels(QStringView line, const LabelPositions &found, QStringView fileName,
                              QString &chartTitle, LineValues &values, const NumberFormat &format);
 
+// The steps of ReadValueFieldsAtLabels, for a reading split between two threads: the
+// line's time texts, which depend on the line alone; the title rules, which depend on the
+// title as it stands; and the price, candle, ratio and amount fields, which depend on the
+// line alone again.
+struct TimeTexts
+{
+    bool present = false; // the line holds "시간:"
+    QStringView hh;
+    QStringView mm;
+    QStringView ss;
+};
+TimeTexts TimeTextsAt(QStringView line, const LabelPositions &found);
+// Sets the time texts the line holds (none when it holds no "시간:") and rebuilds logtime.
+void SetTimeTexts(const TimeTexts &texts, LineValues &values);
+// Rewrites `chartTitle` when the line carries "초봉체결금" or "누적카운트".
+void ApplyTitleRules(QStringView line, const LabelPositions &found, QStringView fileName,
+                     QString &chartTitle);
+// Reads the fields after the title rules into `values`, whose fields start at 0.
+void ReadNumericValueFields(const LabelPositions &found, LineValues &values,
+                            const NumberFormat &format);
+
 // Reads the rank kinds, current symbols, 20-candle symbols, ja1 and da1 of one
 // log line into `values`. Throws RangeError or ConversionError.
 void ReadRankAndSymbolFieldsAtLabels(QStringView line, const LabelPositions &found,

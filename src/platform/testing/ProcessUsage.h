@@ -18,4 +18,8 @@ double ChildrenCpuSeconds();
 // The largest resident memory this process has had so far.
 std::int64_t PeakResidentKiB();
 
+// The machine's load: the number of runnable tasks, averaged over the last minute (a figure
+// a benchmark reports beside its times on a shared machine).
+double LoadAverage();
+
 } // namespace velmorant::testsystem

@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -65,6 +66,14 @@ double ChildrenCpuSeconds()
 std::int64_t PeakResidentKiB()
 {
     return usageOf(RUSAGE_SELF).ru_maxrss; // kibibytes on Linux
+}
+
+double LoadAverage()
+{
+    double averages[1] = {};
+    if (::getloadavg(averages, 1) != 1)
+        throw std::runtime_error("cannot read the load average");
+    return averages[0];
 }
 
 bool CapAddressSpace(std::uint64_t bytes)

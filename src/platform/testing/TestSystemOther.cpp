@@ -41,6 +41,11 @@ std::int64_t PeakResidentKiB()
     notAvailable("the peak memory of the process");
 }
 
+double LoadAverage()
+{
+    notAvailable("the load average");
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;

@@ -69,6 +69,11 @@ std::int64_t PeakResidentKiB()
     return static_cast<std::int64_t>(counters.PeakWorkingSetSize / 1024);
 }
 
+double LoadAverage()
+{
+    notAvailable("the load average");
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;
