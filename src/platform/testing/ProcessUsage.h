@@ -18,4 +18,8 @@ double ChildrenCpuSeconds();
 // The largest resident memory this process has had so far.
 std::int64_t PeakResidentKiB();
 
+// The page faults this process has taken so far, those served from memory included: each is
+// a page of memory touched for the first time or brought back.
+std::int64_t PageFaults();
+
 } // namespace velmorant::testsystem

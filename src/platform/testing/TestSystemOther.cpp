@@ -41,6 +41,11 @@ std::int64_t PeakResidentKiB()
     notAvailable("the peak memory of the process");
 }
 
+std::int64_t PageFaults()
+{
+    notAvailable("the page faults of the process");
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;

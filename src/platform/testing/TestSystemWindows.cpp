@@ -69,6 +69,14 @@ std::int64_t PeakResidentKiB()
     return static_cast<std::int64_t>(counters.PeakWorkingSetSize / 1024);
 }
 
+std::int64_t PageFaults()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
+        throw std::runtime_error("cannot read the process memory");
+    return static_cast<std::int64_t>(counters.PageFaultCount);
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;
