@@ -4,7 +4,9 @@
 // velmorant-export from a local copy. Prints both times (wall and CPU), their ratio, how often
 // the chart redrew meanwhile and the window's peak memory against the file size; then, with the
 // day kept after the run, how long the stock list's summaries take and how long the largest
-// stock takes to open whole, and the peak memory with the day kept and that stock open.
+// stock takes to open whole, and the peak memory with the day kept and that stock open. The
+// window's run once more with the cache on, as it starts out, in an empty cache folder: the
+// first fetch stores its entry.
 //
 // Then where the window's time goes, stage by stage, beside the export's stages where it has
 // them:
@@ -67,6 +69,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -332,6 +335,15 @@ int runWindow(const QString &settingsPath, const QString &statePath, bool runOnl
         DayLogCache cache(cacheDir.path(), qint64(1) << 32, [](const QString &) {});
         report("fetch.cachestore", timed([&] { DayLogFetcher(client, &cache).fetch(logName); }));
         report("fetch.cached", timed([&] { DayLogFetcher(client, &cache).fetch(logName); }));
+        // As the window fetches: the entry written on a thread of its own, waited for when
+        // the cache ends.
+        QTemporaryDir laterDir;
+        std::optional<DayLogCache> later;
+        later.emplace(laterDir.path(), qint64(1) << 32, [](const QString &) {});
+        later->setStoresInBackground(true);
+        report("fetch.cachebackground",
+               timed([&] { DayLogFetcher(client, &*later).fetch(logName); }));
+        report("fetch.cachebackground.wait", timed([&] { later.reset(); }));
         const DayLogCacheKey key = DayLogCacheKey::of(server, logName);
         report("cachestore", timed([&] { cache.store(key, CachedDayLog{bytes, 1}); }));
     }
@@ -475,30 +487,55 @@ int runBenchmark(qsizetype lines, qsizetype stocks, int repeats, bool runOnly, c
     values.insert(u"cache"_s, u"off"_s);
     testsupport::writeSettingsFile(settingsPath, values);
 
+    // The same with the cache on as it starts out (the default): the first fetch stores its
+    // entry, in a cache folder of the benchmark's own.
+    const QString cachedSettingsPath = dir.filePath(u"settings-cache.ini"_s);
+    values.insert(u"cache"_s, u"on"_s);
+    testsupport::writeSettingsFile(cachedSettingsPath, values);
+
+    // One window run in a child of its own; its figures, or nothing when it failed.
+    const auto runWindowChild = [&](const QString &settings, const QString &cacheHome,
+                                    const QString &state,
+                                    bool onlyTheRun) -> std::optional<Figures> {
+        QProcess window;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"XDG_CACHE_HOME"_s, cacheHome);
+        window.setProcessEnvironment(environment);
+        window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments{u"--window"_s, settings, state};
+        if (onlyTheRun)
+            arguments.append(u"--run-only"_s);
+        window.start(QString::fromLocal8Bit(self), arguments);
+        window.waitForFinished(-1);
+        Figures figures = parseFigures(window.readAllStandardOutput());
+        if (window.exitCode() != 0 || !figures.contains(onlyTheRun ? "peak" : "loop.chart")) {
+            std::fprintf(stderr, "the window run failed (status %d)\n", window.exitCode());
+            return std::nullopt;
+        }
+        return figures;
+    };
+
     ExportRun exported;
     Figures best;
+    Figures bestCached;
     for (int i = 0; i < repeats; ++i) {
         if (!runExport(localLog, exported)) {
             std::fprintf(stderr, "the export failed\n");
             return 1;
         }
-        QProcess window;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        window.setProcessEnvironment(environment);
-        window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QStringList arguments{u"--window"_s, settingsPath, dir.filePath(u"state%1.ini"_s.arg(i))};
-        if (runOnly)
-            arguments.append(u"--run-only"_s);
-        window.start(QString::fromLocal8Bit(self), arguments);
-        window.waitForFinished(-1);
-        const Figures figures = parseFigures(window.readAllStandardOutput());
-        if (window.exitCode() != 0 || !figures.contains(runOnly ? "peak" : "loop.chart")) {
-            std::fprintf(stderr, "the window run failed (status %d)\n", window.exitCode());
+        const std::optional<Figures> figures =
+            runWindowChild(settingsPath, dir.filePath(u"cache%1"_s.arg(i)),
+                           dir.filePath(u"state%1.ini"_s.arg(i)), runOnly);
+        const std::optional<Figures> cached =
+            runWindowChild(cachedSettingsPath, dir.filePath(u"cached%1"_s.arg(i)),
+                           dir.filePath(u"cachedstate%1.ini"_s.arg(i)), true);
+        if (!figures || !cached)
             return 1;
-        }
-        if (best.isEmpty() || figures["run"] < best["run"])
-            best = figures;
+        if (best.isEmpty() || (*figures)["run"] < best["run"])
+            best = *figures;
+        if (bestCached.isEmpty() || (*cached)["run"] < bestCached["run"])
+            bestCached = *cached;
     }
 
     const double fileMiB = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
@@ -513,6 +550,10 @@ int runBenchmark(qsizetype lines, qsizetype stocks, int repeats, bool runOnly, c
                 guiMs, best["run.cpu"], best["run.processcpu"]);
     std::printf("ratio window / headless:               %7.2f (target <= 2; CPU %.2f)\n",
                 guiMs / exported.ms, best["run.processcpu"] / exported.cpuMs);
+    std::printf("window replay, cache on, first fetch (entry stored): %7.0f ms (CPU %.0f ms in "
+                "all; ratio %.2f; to the first stock %.0f ms, the replay %.0f ms)\n",
+                bestCached["run"], bestCached["run.processcpu"], bestCached["run"] / exported.ms,
+                bestCached["run.firststock"], bestCached["run.replay"]);
     std::printf("chart redraws during the replay: %.0f (%.1f per second)\n", replots,
                 1000.0 * replots / std::max(guiMs, 1.0));
     std::printf("page faults of the window during the run: %.0f\n", best["run.faults"]);
@@ -551,6 +592,9 @@ int runBenchmark(qsizetype lines, qsizetype stocks, int repeats, bool runOnly, c
     printRow("fetch, cache on, first time (its entry stored)", best, "fetch.cachestore");
     printRow("fetch, cache on, again (the entry read)", best, "fetch.cached");
     printRow("  the cache's store alone", best, "cachestore");
+    printRow("fetch, cache on, first time, stored in the background", best,
+             "fetch.cachebackground");
+    printRow("  then the wait for that store's end", best, "fetch.cachebackground.wait");
     printRow("split into lines (export: in the read)", best, "split");
     printRow("group (pumping; export: without)", best, "group", stages.group);
     printRow("keep the day (summaries, the stock list filled)", best, "keep");
