@@ -72,6 +72,23 @@ DayLogCache::DayLogCache(QString folder, qint64 maxBytes, Note note)
 {
 }
 
+DayLogCache::~DayLogCache()
+{
+    try {
+        finishStore();
+    } catch (...) { // a note that failed in its turn has nowhere left to go
+    }
+}
+
+void DayLogCache::finishStore()
+{
+    if (!m_pendingStore.valid())
+        return;
+    const std::optional<QString> note = m_pendingStore.get();
+    if (note)
+        m_note(*note);
+}
+
 std::unique_ptr<DayLogCache> dayLogCacheFor(const ServerSettings &settings, DayLogCache::Note note)
 {
     if (!settings.cacheEnabled)
@@ -127,6 +144,7 @@ QString DayLogCache::entryPath(const DayLogCacheKey &key) const
 
 std::optional<CachedDayLog> DayLogCache::find(const DayLogCacheKey &key, qint64 reserve)
 {
+    finishStore();
     if (!ready())
         return std::nullopt;
     const QString path = entryPath(key);
@@ -161,22 +179,32 @@ std::optional<CachedDayLog> DayLogCache::find(const DayLogCacheKey &key, qint64 
 
 void DayLogCache::store(const DayLogCacheKey &key, const CachedDayLog &log)
 {
+    finishStore();
     if (!ready())
         return;
+    if (!m_storesInBackground) {
+        if (const std::optional<QString> note = write(key, log))
+            m_note(*note);
+        return;
+    }
+    // The bytes are shared, not copied: neither side changes them.
+    m_pendingStore = std::async(std::launch::async, [this, key, log] { return write(key, log); });
+}
+
+std::optional<QString> DayLogCache::write(const DayLogCacheKey &key, const CachedDayLog &log) const
+{
     const qint64 entryBytes = HeaderBytes + key.identity().size() + log.bytes.size();
     if (entryBytes > m_maxBytes) {
-        remove(key);
-        m_note(u"%1 은(는) 로그 캐시 한도 cache_mb (%2 MB)보다 커서 캐시에 두지 않습니다."_s.arg(
-            quoted(key.name), QString::number(m_maxBytes / (1024 * 1024))));
-        return;
+        QFile::remove(entryPath(key));
+        return u"%1 은(는) 로그 캐시 한도 cache_mb (%2 MB)보다 커서 캐시에 두지 않습니다."_s.arg(
+            quoted(key.name), QString::number(m_maxBytes / (1024 * 1024)));
     }
 
     QLockFile lock(m_folder + u'/' + QLatin1StringView(LockName));
     lock.setStaleLockTime(StaleLockMs);
     if (!lock.tryLock(LockWaitMs)) {
-        m_note(u"로그 캐시 %1 을(를) 다른 프로그램이 쓰고 있어 %2 을(를) 캐시에 두지 "
-               u"않았습니다."_s.arg(shownPath(m_folder), quoted(key.name)));
-        return;
+        return u"로그 캐시 %1 을(를) 다른 프로그램이 쓰고 있어 %2 을(를) 캐시에 두지 "
+               u"않았습니다."_s.arg(shownPath(m_folder), quoted(key.name));
     }
     const QString path = entryPath(key);
     QTemporaryFile file(m_folder + u"/XXXXXX"_s + QLatin1StringView(PartSuffix));
@@ -188,21 +216,23 @@ void DayLogCache::store(const DayLogCacheKey &key, const CachedDayLog &log)
         written = file.rename(path);
     }
     if (!written) {
-        m_note(u"%1 을(를) 로그 캐시 %2 에 쓰지 못했습니다: %3"_s.arg(
-            quoted(key.name), shownPath(m_folder), file.errorString()));
-        return; // the temporary file goes with its object
+        // the temporary file goes with its object
+        return u"%1 을(를) 로그 캐시 %2 에 쓰지 못했습니다: %3"_s.arg(
+            quoted(key.name), shownPath(m_folder), file.errorString());
     }
     file.setAutoRemove(false); // it is the entry now
     tidy(key.fileName());
+    return std::nullopt;
 }
 
 void DayLogCache::remove(const DayLogCacheKey &key)
 {
+    finishStore();
     if (ready())
         QFile::remove(entryPath(key));
 }
 
-void DayLogCache::tidy(const QString &keptName)
+void DayLogCache::tidy(const QString &keptName) const
 {
     const QFileInfoList files = QDir(m_folder).entryInfoList(
         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

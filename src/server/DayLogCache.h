@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,16 @@ public:
     using Note = std::function<void(const QString &)>;
 
     DayLogCache(QString folder, qint64 maxBytes, Note note);
+    // Waits for a store still being written.
+    ~DayLogCache();
+    DayLogCache(const DayLogCache &) = delete;
+    DayLogCache &operator=(const DayLogCache &) = delete;
+
+    // From now on a store writes its entry on a thread of its own, and the fetch that brought
+    // the log goes on meanwhile: a day log's worth of disk writes is otherwise a wait the user
+    // sees before the first stock. Every other call, and the end of this cache, first waits
+    // for that write (and gives its note), so the cache reads as if it had been made in place.
+    void setStoresInBackground(bool inBackground) { m_storesInBackground = inBackground; }
 
     // The entry of the key, checked whole; it becomes the most recently used. An entry that
     // fails its check is removed, with a note. Its bytes get room for at least reserve bytes.
@@ -70,13 +81,20 @@ private:
     // Makes the folder safe to use, once; false (with a note) when it cannot be.
     bool ready();
     QString entryPath(const DayLogCacheKey &key) const;
+    // The entry written and the cache tidied; the note it calls for, if any. Touches no member
+    // but the folder and the bound, so that it can run on another thread.
+    std::optional<QString> write(const DayLogCacheKey &key, const CachedDayLog &log) const;
     // Under the lock: leftovers of writers that never finished, then the oldest entries.
-    void tidy(const QString &keptName);
+    void tidy(const QString &keptName) const;
+    // Waits for the store being written in the background, if any, and gives its note.
+    void finishStore();
 
     QString m_folder;
     qint64 m_maxBytes;
     Note m_note;
     std::optional<bool> m_ready;
+    bool m_storesInBackground = false;
+    std::future<std::optional<QString>> m_pendingStore;
 };
 
 // The cache the settings ask for, in dayLogCacheFolder(); none with cache=off.

@@ -217,6 +217,56 @@ TEST_F(StockList, MarksTheStockBeingReplayed)
         EXPECT_FALSE(rowIsMarked(position)) << position;
 }
 
+// Every column as wide as its widest shown cell or its header: the bold cells of the stock being
+// replayed fit too, and a filter fits the columns to the rows it leaves.
+TEST_F(StockList, ColumnsFitTheShownCellsTheMarkedOnesIncluded)
+{
+    serveAndList(u"20261211.log"_s,
+                 dayLogOf({{u"111111"_s, 3}, {u"222222"_s, 5}, {u"333333333"_s, 4}}));
+    QHeaderView &header = *table().horizontalHeader();
+    // Cells in a large font, so that they and not the headers set the widths.
+    const QFont headerFont = header.font();
+    QFont large = table().font();
+    if (large.pointSizeF() > 0) // the style may size its font in points or in pixels
+        large.setPointSizeF(large.pointSizeF() * 2);
+    else
+        large.setPixelSize(large.pixelSize() * 2);
+    table().setFont(large);
+    header.setFont(headerFont);
+    const auto widest = [&](int column) {
+        int width = header.sectionSizeHint(column);
+        for (int row = 0; row < table().rowCount(); ++row) {
+            if (!table().isRowHidden(row)) {
+                const QModelIndex cell = table().model()->index(row, column);
+                width = std::max(width, table().sizeHintForIndex(cell).width() + 1); // the grid
+            }
+        }
+        return width;
+    };
+    const auto everyCellFits = [&] {
+        for (int column = 0; column < StockListWidget::ColumnCount; ++column) {
+            EXPECT_GE(header.sectionSize(column), widest(column)) << "column " << column;
+        }
+    };
+    bool looked = false;
+    atStep(1, 2, [&] {
+        looked = true;
+        ASSERT_TRUE(rowIsMarked(1));
+        everyCellFits();
+    });
+    runChart();
+    ASSERT_TRUE(looked);
+    everyCellFits();
+
+    // The long code filtered out: its column is as narrow as the codes left (or its header).
+    const int withTheLongCode = header.sectionSize(StockListWidget::Code);
+    QTest::keyClicks(&panel().filter(), u"1"_s);
+    ASSERT_EQ(shownCodes(), QStringList{u"111111"_s});
+    for (int column = 0; column < StockListWidget::ColumnCount; ++column)
+        EXPECT_EQ(header.sectionSize(column), widest(column)) << "column " << column;
+    EXPECT_LT(header.sectionSize(StockListWidget::Code), withTheLongCode);
+}
+
 TEST_F(StockList, TheNextFetchReplacesTheKeptDay)
 {
     serveAndList(u"20261211.log"_s, threeStocks());

@@ -146,6 +146,25 @@ TEST_F(WindowRunPace, AKeyChangesThePaceInMidStockAndSaysSo)
         << notices->texts().join(u'|').toStdString();
 }
 
+// The log's clock picked during another pace's wait: that wait takes the step's own gap at
+// once, and the next step keeps time with it.
+TEST_F(WindowRunPace, TheLogsClockPickedInMidWaitTakesThatStepsGap)
+{
+    QByteArray log;
+    log += lineAt(u"091000"_s, u"005930"_s, 1000);
+    log += lineAt(u"091030"_s, u"005930"_s, 1001); // 30 s later
+    log += lineAt(u"091032"_s, u"005930"_s, 1002); // 2 s later
+    log += lineAt(u"091033"_s, u"005930"_s, 1003);
+    serveAndList(u"day.log"_s, log);
+    choose(u"초당 1단계"_s);
+    atStep(0, 2,
+           [this] { clock.postAt(clock.nowMs() + 200, [this] { choose(u"로그 시각 ×10"_s); }); });
+
+    runChart();
+
+    EXPECT_EQ(gaps(), (std::vector<qint64>{1000, 3000, 200}));
+}
+
 TEST_F(WindowRunPace, StopCutsALongWaitAndTakesEffectAtTheNextLineHead)
 {
     serveAndList(u"day.log"_s, dayLogOf({{u"005930"_s, 5}}));

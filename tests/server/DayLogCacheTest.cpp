@@ -14,11 +14,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace velmorant;
 using namespace velmorant::testsupport;
@@ -674,6 +677,94 @@ TEST_F(CachedFetchTest, AnEntryLeftUnrenamedIsNotUsed)
     EXPECT_FALSE(QFile::exists(unrenamed)) << "the next writer tidies it away";
     EXPECT_EQ(entries(), QStringList{QFileInfo(entry).fileName()});
 }
+
+// ---- Stores written in the background
+
+// Another program holds the cache while a fetch stores in the background: the fetch gives its
+// bytes at once, the entry is written once the other program lets go, and the cache's next
+// call finds it (a store waited for would give up after its wait with a note, keeping nothing).
+TEST_F(CachedFetchTest, ABackgroundStoreLeavesTheFetchFreeAndIsFoundOnceWritten)
+{
+    const QByteArray log = dayLog(200'000);
+    serve(u"day.log"_s, log, hourAgo());
+    ASSERT_TRUE(QDir().mkpath(cacheFolder()));
+    ASSERT_TRUE(QFile::setPermissions(cacheFolder(), Mode0700));
+    QLockFile otherWriter(cacheFolder() + u'/' + QLatin1StringView(DayLogCache::LockName));
+    ASSERT_TRUE(otherWriter.tryLock(0));
+
+    DayLogCache cache(cacheFolder(), cacheBytes,
+                      [this](const QString &note) { notes.append(note); });
+    cache.setStoresInBackground(true);
+    FtpClient client(settings, {}, shortTimeouts());
+    const DayLogName name = DayLogNameFromText(u"day.log"_s);
+    const FetchedDayLog fetched = DayLogFetcher(client, &cache).fetch(name);
+    EXPECT_TRUE(sameBytes(fetched.bytes, log));
+    EXPECT_FALSE(QFile::exists(entryPath(u"day.log"_s))) << "written while the cache was held";
+
+    otherWriter.unlock();
+    const std::optional<CachedDayLog> found = cache.find(DayLogCacheKey::of(settings, name));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(sameBytes(found->bytes, log));
+    EXPECT_EQ(modeBits(entryPath(u"day.log"_s)), Mode0600);
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(u'\n').toStdString();
+}
+
+// What a store in the background has to say comes on the cache's own thread, once, by the time
+// the cache is done with; the entry it wrote is there for the next cache.
+struct BackgroundCase
+{
+    const char *label;
+    qint64 cacheBytes;
+    const char16_t *note; // part of the one note; nothing when none is due
+    bool kept;
+};
+
+void PrintTo(const BackgroundCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class BackgroundStoreTest : public CachedFetchTest,
+                            public ::testing::WithParamInterface<BackgroundCase>
+{
+};
+
+TEST_P(BackgroundStoreTest, EndsWithTheCacheAndNotesOnItsThread)
+{
+    const BackgroundCase &c = GetParam();
+    const QByteArray log = dayLog(100'000);
+    serve(u"day.log"_s, log, hourAgo());
+    std::vector<std::thread::id> noteThreads;
+    {
+        DayLogCache cache(cacheFolder(), c.cacheBytes, [&](const QString &note) {
+            notes.append(note);
+            noteThreads.push_back(std::this_thread::get_id());
+        });
+        cache.setStoresInBackground(true);
+        FtpClient client(settings, {}, shortTimeouts());
+        DayLogFetcher(client, &cache).fetch(DayLogNameFromText(u"day.log"_s));
+    }
+    if (c.note) {
+        ASSERT_EQ(notes.size(), 1) << notes.join(u'\n').toStdString();
+        EXPECT_TRUE(notes[0].contains(QStringView(c.note))) << notes[0].toStdString();
+    } else {
+        EXPECT_TRUE(notes.isEmpty()) << notes.join(u'\n').toStdString();
+    }
+    for (const std::thread::id thread : noteThreads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    EXPECT_EQ(QFile::exists(entryPath(u"day.log"_s)), c.kept);
+
+    cacheBytes = 64 * MiB;
+    const Measured again = measured(u"day.log"_s);
+    EXPECT_TRUE(sameBytes(again.fetched.bytes, log));
+    EXPECT_EQ(again.fetched.way, c.kept ? FetchWay::Cached : FetchWay::Whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackgroundStoreTest,
+    ::testing::Values(BackgroundCase{"Kept", 64 * MiB, nullptr, true},
+                      BackgroundCase{"LargerThanTheCache", 50'000, u"cache_mb", false}),
+    [](const ::testing::TestParamInfo<BackgroundCase> &info) { return info.param.label; });
 
 // ---- Names from the server never steer the path
 

@@ -83,7 +83,9 @@ StockListWidget::StockListWidget(KeptDay &day, QWidget *parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setWordWrap(false);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fitted to the contents when the rows change, not on every change of a cell: a header that
+    // fits itself would measure every row again each time a run marks its next stock.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSortIndicator(Position, Qt::AscendingOrder);
     layout->addWidget(m_table, 1);
@@ -134,7 +136,6 @@ void StockListWidget::fill()
                        m_table->horizontalHeader()->sortIndicatorOrder());
     applyFilter();
     markReplaying(m_day.replaying());
-    updateGeometry();
 }
 
 QSize StockListWidget::sizeHint() const
@@ -156,6 +157,33 @@ void StockListWidget::applyFilter()
             typed.isEmpty() || (code && code->text().contains(typed, Qt::CaseInsensitive));
         m_table->setRowHidden(row, !shown);
     }
+    fitColumns();
+}
+
+void StockListWidget::fitColumns()
+{
+    // The rows shown and their headers, each column as wide as its widest.
+    m_table->resizeColumnsToContents();
+    updateGeometry();
+}
+
+void StockListWidget::widenColumnsFor(int row)
+{
+    // A marked row's bold text may need more room than the column has; it keeps that room
+    // after, so the columns do not jump as the run goes from stock to stock.
+    QHeaderView &header = *m_table->horizontalHeader();
+    const int grid = m_table->showGrid() ? 1 : 0;
+    bool widened = false;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const int needed =
+            m_table->sizeHintForIndex(m_table->model()->index(row, column)).width() + grid;
+        if (needed > header.sectionSize(column)) {
+            header.resizeSection(column, needed);
+            widened = true;
+        }
+    }
+    if (widened)
+        updateGeometry();
 }
 
 int StockListWidget::rowOf(qsizetype position) const
@@ -183,8 +211,10 @@ void StockListWidget::markReplaying(qsizetype position)
             item->setFont(font);
             item->setBackground(marked ? QBrush(kReplayingBackground) : QBrush());
         }
-        if (marked)
-            m_table->scrollToItem(m_table->item(row, Position));
+        if (!marked || m_table->isRowHidden(row))
+            return;
+        widenColumnsFor(row);
+        m_table->scrollToItem(m_table->item(row, Position));
     };
     if (m_marked >= 0)
         paint(m_marked, false);

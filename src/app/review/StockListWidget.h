@@ -45,6 +45,8 @@ protected:
 private:
     void fill();
     void applyFilter();
+    void fitColumns();
+    void widenColumnsFor(int row);
     void markReplaying(qsizetype position);
     void openRow(int row);
     void openFirstShown();

@@ -26,33 +26,46 @@ PacedWait::PacedWait(const ReplayPace &pace, QChar timeSeparator, std::function<
 
 void PacedWait::stockStarting()
 {
-    m_previousStepMs.reset();
+    m_stepTime.clear();
 }
 
 void PacedWait::stepPlotted(const LineValues &values)
 {
     m_stepDue = true;
+    m_previousStepTime = std::exchange(m_stepTime, values.logtime);
     m_gapMs.reset();
-    const std::optional<QTime> time = TryParseTimeOfDay(values.logtime, m_timeSeparator);
-    if (!time)
-        return;
-    const qint64 atMs = time->msecsSinceStartOfDay();
-    if (m_previousStepMs)
-        m_gapMs = atMs - *m_previousStepMs;
-    m_previousStepMs = atMs;
+}
+
+std::optional<qint64> PacedWait::gapMs()
+{
+    if (!m_gapMs) {
+        const std::optional<QTime> step = TryParseTimeOfDay(m_stepTime, m_timeSeparator);
+        const std::optional<QTime> previous =
+            m_previousStepTime.isEmpty() ? std::nullopt
+                                         : TryParseTimeOfDay(m_previousStepTime, m_timeSeparator);
+        m_gapMs = step && previous ? std::optional<qint64>(step->msecsSinceStartOfDay() -
+                                                           previous->msecsSinceStartOfDay())
+                                   : std::optional<qint64>();
+    }
+    return *m_gapMs;
 }
 
 void PacedWait::waitAfterStep()
 {
     if (!std::exchange(m_stepDue, false))
         return;
-    if (m_pace.waitMs(m_gapMs) <= 0)
+    // Only the log's clock needs the steps' times; the other paces leave them unread.
+    const auto waitMs = [this] {
+        return m_pace.waitMs(m_pace.current().kind == PaceChoice::Kind::LogClock ? gapMs()
+                                                                                 : std::nullopt);
+    };
+    if (waitMs() <= 0)
         return;
-    if (m_pace.waitMs(m_gapMs) >= kFrameMs && m_drawChart)
+    if (waitMs() >= kFrameMs && m_drawChart)
         m_drawChart();
-    if (m_pace.waitMs(m_gapMs) >= FollowableWaitMs && m_stepFollowable)
+    if (waitMs() >= FollowableWaitMs && m_stepFollowable)
         m_stepFollowable();
-    PumpingWait(ForMsUnless([this] { return m_pace.waitMs(m_gapMs); }, m_cut));
+    PumpingWait(ForMsUnless(waitMs, m_cut));
 }
 
 } // namespace velmorant

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -34,13 +35,18 @@ public:
     void waitAfterStep();
 
 private:
+    // From the previous step's "시간:" to the one just plotted's, their times read when first
+    // asked for: only a pace on the log's clock asks.
+    std::optional<qint64> gapMs();
+
     const ReplayPace &m_pace;
     QChar m_timeSeparator;
     std::function<bool()> m_cut;
     std::function<void()> m_drawChart;
     std::function<void()> m_stepFollowable;
-    std::optional<qint64> m_previousStepMs; // the previous step's "시간:", in ms of the day
-    std::optional<qint64> m_gapMs;          // from the previous step to the one just plotted
+    QString m_stepTime;         // the step just plotted's "시간:"
+    QString m_previousStepTime; // the previous step's; none at a stock's first step
+    std::optional<std::optional<qint64>> m_gapMs; // the gap once read (itself none at times)
     bool m_stepDue = false;
 };
 

@@ -40,6 +40,9 @@ DayLogDownload::DayLogDownload(NoticePanel &notice, ServerSettings settings, Ftp
     : m_notice(notice), m_cache(dayLogCacheFor(settings, NoteOnStandardError)),
       m_client(std::move(settings), callbacks(), timeouts)
 {
+    // The window groups and replays the day while the disk takes its copy.
+    if (m_cache)
+        m_cache->setStoresInBackground(true);
 }
 
 FtpCallbacks DayLogDownload::callbacks()

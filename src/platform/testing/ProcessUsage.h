@@ -22,4 +22,8 @@ std::int64_t PeakResidentKiB();
 // a benchmark reports beside its times on a shared machine).
 double LoadAverage();
 
+// The page faults this process has taken so far, those served from memory included: each is
+// a page of memory touched for the first time or brought back.
+std::int64_t PageFaults();
+
 } // namespace velmorant::testsystem

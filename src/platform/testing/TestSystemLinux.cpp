@@ -76,6 +76,12 @@ double LoadAverage()
     return averages[0];
 }
 
+std::int64_t PageFaults()
+{
+    const rusage usage = usageOf(RUSAGE_SELF);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 bool CapAddressSpace(std::uint64_t bytes)
 {
     const rlimit cap{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};

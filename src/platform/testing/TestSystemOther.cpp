@@ -46,6 +46,11 @@ double LoadAverage()
     notAvailable("the load average");
 }
 
+std::int64_t PageFaults()
+{
+    notAvailable("the page faults of the process");
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;

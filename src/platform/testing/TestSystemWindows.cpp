@@ -74,6 +74,14 @@ double LoadAverage()
     notAvailable("the load average");
 }
 
+std::int64_t PageFaults()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
+        throw std::runtime_error("cannot read the process memory");
+    return static_cast<std::int64_t>(counters.PageFaultCount);
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;
