@@ -41,7 +41,6 @@ void DayFindResults::append(const QList<qsizetype> &lines)
         return;
     const int first = static_cast<int>(count());
     beginInsertRows({}, first, first + static_cast<int>(taken) - 1);
-    m_lines.reserve(m_lines.size() + static_cast<std::size_t>(taken));
     for (qsizetype i = 0; i < taken; ++i)
         m_lines.push_back(static_cast<Line>(lines[i]));
     endInsertRows();

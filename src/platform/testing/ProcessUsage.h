@@ -18,4 +18,8 @@ double ChildrenCpuSeconds();
 // The largest resident memory this process has had so far.
 std::int64_t PeakResidentKiB();
 
+// The bytes of the heap this process has allocated and not freed, now: the cost of a structure
+// is the difference before and after building it.
+std::int64_t HeapInUseBytes();
+
 } // namespace velmorant::testsystem

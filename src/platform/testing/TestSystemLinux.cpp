@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -65,6 +66,12 @@ double ChildrenCpuSeconds()
 std::int64_t PeakResidentKiB()
 {
     return usageOf(RUSAGE_SELF).ru_maxrss; // kibibytes on Linux
+}
+
+std::int64_t HeapInUseBytes()
+{
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd); // chunks and mapped blocks
 }
 
 bool CapAddressSpace(std::uint64_t bytes)

@@ -41,6 +41,11 @@ std::int64_t PeakResidentKiB()
     notAvailable("the peak memory of the process");
 }
 
+std::int64_t HeapInUseBytes()
+{
+    notAvailable("the heap in use");
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;
