@@ -4,20 +4,27 @@
 // over a UTF-8 copy of the same day (LC_ALL=C.UTF-8; -F for plain text, -E for expressions, -i
 // where the search ignores case), in the same run. Both counts of matching lines must agree.
 // Prints the median times of several rounds, their ratio (goal: at most 1.0), the peak memory
-// and what the models of the day's view cost a line.
+// and what the models of the day's view cost a line; then builds the window's pane "로그 보기"
+// over the kept day (offscreen), the whole day listed and the largest search's results in its
+// list, and prints the heap it added, a line.
 //
 //   day_search_bench [--lines N] [--rounds N] [--only N]
 //
 // velmorant-genlog writes the day twice, in CP949 and in UTF-8 (the same lines), so that this
 // process holds only the day it searches. --only runs the N-th search alone (from 1), for a
 // profiler.
+#include "app/daylines/DayFindResults.h"
+#include "app/daylines/DayLinesModel.h"
+#include "app/daylines/DayLinesWidget.h"
+#include "app/daylines/LineTableView.h"
 #include "daylog/DayLogText.h"
 #include "daylog/DaySearch.h"
 #include "platform/testing/ProcessUsage.h"
 #include "replay/DayLineOwners.h"
+#include "replay/KeptDay.h"
 #include "replay/StockGrouping.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -90,11 +97,61 @@ struct BenchQuery
     QStringList grepOptions;
 };
 
+// Runs the search to its end, its results listed as the pane lists them.
+void listAll(DayFindResults &results, const DayLogText &day, const DaySearchQuery &query)
+{
+    DaySearch search;
+    results.startOver(query);
+    QObject::connect(&search, &DaySearch::found, &results, &DayFindResults::append);
+    QEventLoop loop;
+    QObject::connect(&search, &DaySearch::finished, &loop, &QEventLoop::quit);
+    if (search.start(day, query, 0, day.lineCount()) && search.isRunning())
+        loop.exec();
+}
+
+// The heap the pane adds to the kept day, a line: its rows over the whole day, shown and
+// scrolled, and the results of the query in its list.
+double paneBytesALine(DayLogText &&day, StockGrouping &&grouping, const DaySearchQuery &query)
+{
+    KeptDay kept;
+    const qsizetype lineCount = day.lineCount();
+    kept.keep(u"day.log"_s, std::move(day), std::move(grouping), NumberFormat{});
+    {
+        // The first widgets load the style, the fonts and their caches once for the program:
+        // not the pane's cost.
+        KeptDay none;
+        DayLinesWidget warmUp(none);
+        warmUp.showFind(true);
+        warmUp.show();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    const qint64 before = testsystem::HeapInUseBytes();
+    DayLinesWidget pane(kept);
+    pane.model().setScope(DayLinesModel::Scope::WholeDay);
+    pane.showFind(true);
+    pane.resize(900, 700);
+    pane.show();
+    QApplication::processEvents();
+    listAll(pane.results(), kept.lines(), query);
+    // Lines are read as they come on screen: a scroll through the day keeps none of them.
+    LineTableView &rows = pane.lines();
+    for (const qsizetype row : {lineCount / 2, lineCount - 1, qsizetype(0)}) {
+        rows.scrollTo(pane.model().index(static_cast<int>(row), DayLinesModel::Text));
+        QApplication::processEvents();
+    }
+    const qint64 after = testsystem::HeapInUseBytes();
+    return static_cast<double>(after - before) / static_cast<double>(lineCount);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The pane is built as the window builds it, without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     qsizetype lines = 300000;
     int rounds = 7;
     int only = 0;
@@ -124,7 +181,7 @@ int main(int argc, char **argv)
     QFile file(cp949Path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read the day log");
-    const DayLogText day = DayLogText::fromBytes(file.readAll());
+    DayLogText day = DayLogText::fromBytes(file.readAll());
     file.close();
     const qint64 fileBytes = static_cast<qint64>(day.keptBytes().size());
     const qsizetype lineCount = day.lineCount();
@@ -136,7 +193,7 @@ int main(int argc, char **argv)
     // Which stock each line belongs to, as the day's view keeps it.
     GroupingInputs inputs;
     inputs.timeWindow = [] { return DefaultTimeWindow(); };
-    const StockGrouping grouping = GroupStocks(LogLinesView(day), inputs);
+    StockGrouping grouping = GroupStocks(LogLinesView(day), inputs);
     const DayLineOwners owners(grouping, lineCount);
     const qint64 peakWithModels = testsystem::PeakResidentKiB();
 
@@ -159,6 +216,7 @@ int main(int argc, char **argv)
     bool allAgree = true;
     double worstRatio = 0;
     qsizetype mostResults = 0;
+    DaySearchQuery mostFound;
     int number = 0;
     for (const BenchQuery &bench : queries) {
         if (++number != only && only != 0)
@@ -177,7 +235,10 @@ int main(int argc, char **argv)
         }
         const double ratio = median(ours) / median(theirs);
         worstRatio = std::max(worstRatio, ratio);
-        mostResults = std::max(mostResults, ourCount);
+        if (ourCount >= mostResults) {
+            mostResults = ourCount;
+            mostFound = bench.query;
+        }
         allAgree = allAgree && ourCount == grepCount;
         std::printf("%-32s %10.1f %10.1f %9lld %9lld %6.2f%s\n", bench.title, median(ours),
                     median(theirs), static_cast<long long>(ourCount),
@@ -202,5 +263,9 @@ int main(int argc, char **argv)
                 "lines listed); together %.1f (goal: at most 16)\n",
                 perLine, resultsPerLine, static_cast<long long>(mostResults),
                 perLine + resultsPerLine);
+    const double paneBytes = paneBytesALine(std::move(day), std::move(grouping), mostFound);
+    std::printf("the pane 로그 보기 over the kept day, the whole day listed and %lld results in "
+                "its list: %.1f bytes a line of the heap (goal: at most 16)\n",
+                static_cast<long long>(mostResults), paneBytes);
     return allAgree ? 0 : 1;
 }

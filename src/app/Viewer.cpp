@@ -2,6 +2,7 @@
 
 #include "app/databox/DataBoxController.h"
 #include "app/databox/LegendController.h"
+#include "app/daylines/DayLinesController.h"
 #include "app/following/FollowingController.h"
 #include "app/review/LineNavigator.h"
 #include "app/review/OpenStockController.h"
@@ -59,6 +60,7 @@ Viewer::Viewer(ViewerServices services)
     connectStepSources();
     buildRun();
     buildFollowing();
+    buildDayLines();
     buildKeysHelp();
 }
 
@@ -93,7 +95,12 @@ void Viewer::connectStepSources()
     const auto shownStepsChanged = [&box](qsizetype shownSteps) {
         box.setShownStep(shownSteps > 0 ? std::optional<qsizetype>(shownSteps - 1) : std::nullopt);
     };
-    m_heldReplay->setShownStepChanged(shownStepsChanged);
+    // A held replay stepped, or a run slow enough to follow: the chart stands on another line.
+    m_heldReplay->setShownStepChanged(
+        [shownStepsChanged, &navigator = m_review->navigator()](qsizetype shownSteps) {
+            shownStepsChanged(shownSteps);
+            navigator.chartMoved();
+        });
     QObject::connect(&openStock, &OpenStockController::shownStepChanged, &box, shownStepsChanged);
     // While a run replays a stock, the step keys move it (when it holds); otherwise the stock
     // opened at leisure.
@@ -142,6 +149,14 @@ void Viewer::buildFollowing()
     m_actions->add(u"새 줄 받기"_s, QKeySequence(Qt::Key_F5), [this] { m_following->lookOnce(); });
     m_actions->add(u"따라가기 켜기/끄기"_s, QKeySequence(Qt::SHIFT | Qt::Key_F5),
                    [this] { m_following->toggle(); });
+}
+
+void Viewer::buildDayLines()
+{
+    Tmain_Form &window = *m_window;
+    m_dayLines = new DayLinesController(DayLinesController::Pieces{
+        m_keptDay, m_review->navigator(), window.chartSplitter(), window.chart(), window.notice(),
+        *m_actions, *m_chartMenu, *m_state});
 }
 
 void Viewer::buildKeysHelp()

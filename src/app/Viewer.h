@@ -13,6 +13,7 @@ namespace velmorant {
 
 class ChartMenu;
 class DataBoxController;
+class DayLinesController;
 class FollowingController;
 class HeldReplaySteps;
 class KeysHelp;
@@ -47,6 +48,7 @@ public:
     LegendController &legend() { return *m_legend; }
     FollowingController &following() { return *m_following; }
     KeysHelp &keysHelp() { return *m_keysHelp; }
+    DayLinesController &dayLines() { return *m_dayLines; }
 
 private:
     void buildRun();
@@ -54,6 +56,7 @@ private:
     void connectStepSources();
     void buildFollowing();
     void buildKeysHelp();
+    void buildDayLines();
 
     ViewerServices m_services;
     // Outlives the window: panels write their last place to it as the window goes.
@@ -70,7 +73,8 @@ private:
     LegendController *m_legend = nullptr;   // owned by the chart
     std::unique_ptr<ReviewController> m_review;
     std::unique_ptr<FollowingController> m_following;
-    KeysHelp *m_keysHelp = nullptr; // owned by the window
+    KeysHelp *m_keysHelp = nullptr;           // owned by the window
+    DayLinesController *m_dayLines = nullptr; // owned by the chart
 };
 
 } // namespace velmorant

@@ -271,6 +271,9 @@ void DaySearch::cancel()
     if (m_run) {
         m_run->cancelled.store(true);
         m_workers->waitUntilIdle();
+        // Nothing of it is searched any more: the day's text goes with whoever else holds it.
+        const std::lock_guard lock(m_run->mutex);
+        m_run->ranges.clear();
     }
     m_running = false;
 }

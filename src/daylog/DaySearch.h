@@ -30,9 +30,9 @@ public:
     // lines where they were) for the same query; their results follow those of the lines asked
     // for before. Does nothing after cancel() or a query that does not compile.
     void searchMore(const DayLogText &day, qsizetype from, qsizetype to);
-    // Stops the search: when it returns, no worker reads the day any more and nothing more of
-    // the search is delivered. Takes as long as a worker needs to notice: one line's check at
-    // most.
+    // Stops the search: when it returns, no worker reads the day any more, nothing more of the
+    // search is delivered and the search holds no copy of the day. Takes as long as a worker
+    // needs to notice: one line's check at most.
     void cancel();
 
     const DaySearchQuery &query() const { return m_query; }

@@ -150,7 +150,7 @@ TEST_F(KeysHelpTest, F1ListsEveryKeyOfTheWindowFromItsActions)
     const QList<QPair<QString, QString>> rows = help.rows();
 
     // Every action of the window with keys has a row naming them, and nothing else is listed
-    // but the keys handled without an action (Esc).
+    // but the keys handled without an action (Esc, the find box's keys).
     int withKeys = 0;
     for (const QAction *action : form->actions()) {
         if (action->shortcuts().isEmpty())
@@ -162,10 +162,15 @@ TEST_F(KeysHelpTest, F1ListsEveryKeyOfTheWindowFromItsActions)
         });
         EXPECT_TRUE(listed) << action->text().toStdString();
     }
-    EXPECT_EQ(rows.size(), withKeys + 1);
+    const std::vector<KeyNote> &notes = viewer->actions().notes();
+    EXPECT_EQ(rows.size(), withKeys + static_cast<qsizetype>(notes.size()));
+    for (const KeyNote &note : notes)
+        EXPECT_TRUE(rows.contains(qMakePair(note.keys, note.what))) << note.keys.toStdString();
     EXPECT_TRUE(rows.contains(qMakePair(u"F2"_s, u"종목 목록"_s)));
     EXPECT_TRUE(rows.contains(qMakePair(u"F3"_s, u"데이터"_s)));
     EXPECT_TRUE(rows.contains(qMakePair(u"Esc"_s, u"챠트중단"_s)));
+    EXPECT_TRUE(rows.contains(qMakePair(u"F4"_s, u"로그 보기"_s)));
+    EXPECT_TRUE(rows.contains(qMakePair(u"Ctrl+F"_s, u"로그에서 찾기"_s)));
     // A key bound later is listed the next time the help opens.
     help.hide();
     viewer->actions().add(u"새 기능"_s, QKeySequence(Qt::Key_F11), [] {});

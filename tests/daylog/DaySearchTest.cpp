@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -360,6 +361,24 @@ TEST(DaySearch, CancelStopsALongSearchAndNothingOfItArrivesAfter)
         EXPECT_TRUE(expression.match(log.line(results.lines[i])).hasMatch());
         EXPECT_TRUE(i == 0 || results.lines[i - 1] < results.lines[i]);
     }
+}
+
+// The viewer lets a day go before the next run fetches another: a cancelled search must not keep
+// its text alive.
+TEST(DaySearch, ACancelledSearchHoldsNoCopyOfTheDay)
+{
+    auto bytes =
+        std::make_shared<const QByteArray>(generatedBytes(GeneratedEncoding::Cp949, 20000));
+    const std::weak_ptr<const QByteArray> kept = bytes;
+    DaySearch search;
+    {
+        const DayLogText log = DayLogText::fromBytes(QByteArrayView(*bytes), bytes);
+        bytes.reset();
+        ASSERT_TRUE(search.start(log, SlowQuery, 0, log.lineCount()));
+    }
+    EXPECT_FALSE(kept.expired()) << "the running search reads the day";
+    search.cancel();
+    EXPECT_TRUE(kept.expired());
 }
 
 TEST(DaySearch, ANewSearchTakesThePlaceOfTheRunningOne)

@@ -12,6 +12,8 @@ LineNavigator::LineNavigator(KeptDay &day, OpenStockController &openStock, StepK
                              QObject *parent)
     : QObject(parent), m_day(day), m_openStock(openStock), m_stepKeys(stepKeys)
 {
+    connect(&m_day, &KeptDay::replayingChanged, this, &LineNavigator::stockShownChanged);
+    connect(&m_openStock, &OpenStockController::opened, this, &LineNavigator::stockShownChanged);
 }
 
 bool LineNavigator::goTo(qsizetype line)
@@ -44,6 +46,13 @@ std::optional<qsizetype> LineNavigator::lineShown() const
 {
     const SteppingTarget *target = m_stepKeys.target();
     return target ? target->lineShown() : std::nullopt;
+}
+
+qsizetype LineNavigator::stockShown() const
+{
+    if (m_day.replaying() >= 0)
+        return m_day.replaying();
+    return m_openStock.isOpen() ? m_openStock.position() : -1;
 }
 
 } // namespace velmorant

@@ -26,6 +26,9 @@ public:
 
     // The day-log line where the chart stands: the last line read of the stock on the chart.
     std::optional<qsizetype> lineShown() const;
+    // The replay position of the stock on the chart: the one a run replays, else the one opened
+    // at leisure; -1 for none.
+    qsizetype stockShown() const;
 
     // Called by whoever moved the stock on the chart (the keys, a run at a pace slow enough to
     // follow, a stock opened).
@@ -33,6 +36,8 @@ public:
 
 signals:
     void lineShownChanged();
+    // Another stock is on the chart (a run went on to it, or it was opened).
+    void stockShownChanged();
 
 private:
     KeptDay &m_day;

@@ -147,6 +147,10 @@ public:
     {
         m_pump.pumpIfDue();
         m_pacedWait.waitAfterStep();
+        // Held, the run shows this step for as long as the user likes: however fast it ran,
+        // whoever follows the step shown is told where it stands.
+        if (m_window.heldReplay && m_window.pauseHolds())
+            m_window.heldReplay->stepShownByRun();
         HoldWhilePaused(m_window.pauseHolds);
     }
 

@@ -26,4 +26,8 @@ double LoadAverage();
 // a page of memory touched for the first time or brought back.
 std::int64_t PageFaults();
 
+// The bytes of the heap this process has allocated and not freed, now: the cost of a structure
+// is the difference before and after building it.
+std::int64_t HeapInUseBytes();
+
 } // namespace velmorant::testsystem

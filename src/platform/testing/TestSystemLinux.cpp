@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -80,6 +81,12 @@ std::int64_t PageFaults()
 {
     const rusage usage = usageOf(RUSAGE_SELF);
     return usage.ru_minflt + usage.ru_majflt;
+}
+
+std::int64_t HeapInUseBytes()
+{
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd); // chunks and mapped blocks
 }
 
 bool CapAddressSpace(std::uint64_t bytes)

@@ -51,6 +51,11 @@ std::int64_t PageFaults()
     notAvailable("the page faults of the process");
 }
 
+std::int64_t HeapInUseBytes()
+{
+    notAvailable("the heap in use");
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;

@@ -82,6 +82,11 @@ std::int64_t PageFaults()
     return static_cast<std::int64_t>(counters.PageFaultCount);
 }
 
+std::int64_t HeapInUseBytes()
+{
+    throw std::runtime_error("the heap in use is not measured on this system");
+}
+
 bool CapAddressSpace(std::uint64_t)
 {
     return false;
