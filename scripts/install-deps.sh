@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqcustomplot-dev qt6-translations-l10n
-  libcurl4-openssl-dev libxxhash-dev
+  libcurl4-openssl-dev libxxhash-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib curl
   libxtst-dev libx11-dev

@@ -428,6 +428,16 @@ QCPRange ChartSeries::keyRange(Series series, bool &found) const
                    ? QCPRange(target.curve->constBegin()->key, (target.curve->constEnd() - 1)->key)
                    : QCPRange();
     }
+    if (target.bars) {
+        // A bar spans half its width either side of its X. The plottable's own answer finds
+        // that span through the key axis' pixels as the last drawing left them (none before
+        // the first), so a range fitted to it would depend on what was drawn before.
+        const auto *bars = static_cast<const QCPBars *>(target.plottable);
+        Q_ASSERT(bars->widthType() == QCPBars::wtPlotCoords && !bars->barsGroup());
+        const QCPRange keys = target.bars->keyRange(found);
+        const double half = bars->width() / 2;
+        return found ? QCPRange(keys.lower - half, keys.upper + half) : QCPRange();
+    }
     return target.plottable->getKeyRange(found);
 }
 

@@ -470,85 +470,104 @@ bool ChartView::eventFilter(QObject *watched, QEvent *event)
     if (watched != d->plot)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseMove: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint pos = mouse->position().toPoint();
-        if (d->rightDragging) {
-            d->viewport->drag(pos - d->dragFrom, d->dragBand);
-            d->dragFrom = pos;
-            changed();
-        }
-        ChartOverlay::State state = d->overlay->state();
-        state.cursor = QPointF(pos);
-        // The legend stands over the series: nothing behind it is under the mouse.
-        const std::optional<ChartHit> hover =
-            d->legend->panel().contains(pos) ? std::nullopt : HitAt(*d->series, d->axes, pos);
-        if (hover != state.hover) {
-            state.hover = hover;
-            state.tip.clear();
-            if (hover)
-                d->tipTimer.start();
-            else
-                d->tipTimer.stop();
-        }
-        d->overlay->update(state);
-        setHoveredStep(StepAt(*d->series, d->axes, pos));
-        return false; // the zoom rectangle follows too
-    }
+    case QEvent::MouseMove:
+        return followMouse(*static_cast<QMouseEvent *>(event));
     case QEvent::Leave:
-        d->tipTimer.stop();
-        d->overlay->update({});
-        setHoveredStep(std::nullopt);
-        return false;
-    case QEvent::MouseButtonPress: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            // On the legend a click ticks an entry and starts no zoom.
-            if (legendClick(mouse->position().toPoint()))
-                return true;
-            d->leftPress = mouse->position().toPoint();
-            return false;
-        }
-        if (mouse->button() == Qt::RightButton) {
-            const std::optional<Band> band = BandAt(d->axes, mouse->position());
-            d->rightDragging = band.has_value();
-            d->dragBand = band.value_or(Band::Price);
-            d->dragFrom = mouse->position().toPoint();
-            d->rightPress = d->dragFrom;
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton)
-            return std::exchange(d->legendPressed, false);
-        if (mouse->button() == Qt::RightButton) {
-            d->rightDragging = false;
-            const QPoint moved = mouse->position().toPoint() - d->rightPress;
-            if (std::abs(moved.x()) < MinimumZoomPixels && std::abs(moved.y()) < MinimumZoomPixels)
-                emit contextMenuRequested(mouse->globalPosition().toPoint());
-        }
-        return true;
-    }
-    case QEvent::MouseButtonDblClick: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        // A quick second click on the legend is a second tick, not a return to the whole stock.
-        if (mouse->button() == Qt::LeftButton && !legendClick(mouse->position().toPoint()))
-            resetView();
-        return true;
-    }
-    case QEvent::Wheel: {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        const int delta =
-            wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
-        // Inverted: turned away from the user, the view moves on to later steps.
-        d->viewport->scrollSteps(WheelStepFraction * delta / 120.0);
-        changed();
-        return true;
-    }
+        return mouseLeft();
+    case QEvent::MouseButtonPress:
+        return pressButton(*static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return releaseButton(*static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonDblClick:
+        return doubleClick(*static_cast<QMouseEvent *>(event));
+    case QEvent::Wheel:
+        return scrollByWheel(*static_cast<QWheelEvent *>(event));
     default:
         return false;
     }
+}
+
+bool ChartView::followMouse(const QMouseEvent &mouse)
+{
+    const QPoint pos = mouse.position().toPoint();
+    if (d->rightDragging) {
+        d->viewport->drag(pos - d->dragFrom, d->dragBand);
+        d->dragFrom = pos;
+        changed();
+    }
+    ChartOverlay::State state = d->overlay->state();
+    state.cursor = QPointF(pos);
+    // The legend stands over the series: nothing behind it is under the mouse.
+    const std::optional<ChartHit> hover =
+        d->legend->panel().contains(pos) ? std::nullopt : HitAt(*d->series, d->axes, pos);
+    if (hover != state.hover) {
+        state.hover = hover;
+        state.tip.clear();
+        if (hover)
+            d->tipTimer.start();
+        else
+            d->tipTimer.stop();
+    }
+    d->overlay->update(state);
+    setHoveredStep(StepAt(*d->series, d->axes, pos));
+    return false; // the zoom rectangle follows too
+}
+
+bool ChartView::mouseLeft()
+{
+    d->tipTimer.stop();
+    d->overlay->update({});
+    setHoveredStep(std::nullopt);
+    return false;
+}
+
+bool ChartView::pressButton(const QMouseEvent &mouse)
+{
+    if (mouse.button() == Qt::LeftButton) {
+        // On the legend a click ticks an entry and starts no zoom.
+        if (legendClick(mouse.position().toPoint()))
+            return true;
+        d->leftPress = mouse.position().toPoint();
+        return false;
+    }
+    if (mouse.button() == Qt::RightButton) {
+        const std::optional<Band> band = BandAt(d->axes, mouse.position());
+        d->rightDragging = band.has_value();
+        d->dragBand = band.value_or(Band::Price);
+        d->dragFrom = mouse.position().toPoint();
+        d->rightPress = d->dragFrom;
+    }
+    return true;
+}
+
+bool ChartView::releaseButton(const QMouseEvent &mouse)
+{
+    if (mouse.button() == Qt::LeftButton)
+        return std::exchange(d->legendPressed, false);
+    if (mouse.button() == Qt::RightButton) {
+        d->rightDragging = false;
+        const QPoint moved = mouse.position().toPoint() - d->rightPress;
+        if (std::abs(moved.x()) < MinimumZoomPixels && std::abs(moved.y()) < MinimumZoomPixels)
+            emit contextMenuRequested(mouse.globalPosition().toPoint());
+    }
+    return true;
+}
+
+bool ChartView::doubleClick(const QMouseEvent &mouse)
+{
+    // A quick second click on the legend is a second tick, not a return to the whole stock.
+    if (mouse.button() == Qt::LeftButton && !legendClick(mouse.position().toPoint()))
+        resetView();
+    return true;
+}
+
+bool ChartView::scrollByWheel(const QWheelEvent &wheel)
+{
+    const int delta = wheel.angleDelta().y() != 0 ? wheel.angleDelta().y() : wheel.angleDelta().x();
+    // Inverted: turned away from the user, the view moves on to later steps.
+    d->viewport->scrollSteps(WheelStepFraction * delta / 120.0);
+    changed();
+    return true;
 }
 
 } // namespace velmorant

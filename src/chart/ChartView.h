@@ -16,6 +16,8 @@
 #include <vector>
 
 class QCustomPlot;
+class QMouseEvent;
+class QWheelEvent;
 class QCPAbstractPlottable;
 
 namespace velmorant {
@@ -132,6 +134,13 @@ private:
     void showMarksTip();
     void setHoveredStep(std::optional<qsizetype> step);
     bool legendClick(QPoint pos);
+    // The plot's events, one kind each; true when the plot must not see the event.
+    bool followMouse(const QMouseEvent &mouse);
+    bool mouseLeft();
+    bool pressButton(const QMouseEvent &mouse);
+    bool releaseButton(const QMouseEvent &mouse);
+    bool doubleClick(const QMouseEvent &mouse);
+    bool scrollByWheel(const QWheelEvent &wheel);
     void applyTick(Series series);
 
     std::unique_ptr<Impl> d;

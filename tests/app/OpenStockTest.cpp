@@ -25,6 +25,7 @@
 #include "genlog/DayLogGenerator.h"
 #include "replay/HeadlessRun.h"
 #include "replay/KeptDay.h"
+#include "replay/PictureNames.h"
 #include "replay/RecordingChart.h"
 
 #include <QCheckBox>
@@ -33,11 +34,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <qcustomplot.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -445,24 +448,36 @@ TEST_F(OpenStockTest, TheDataBoxLooksUpTheOpenStocksSteps)
 }
 
 // Ctrl+S writes the chart as it stands; at a stock's last step that is the picture the
-// renderer draws for the same stock at the same size.
+// renderer draws for the same stock at the same size, for every stock: the renderer's first
+// stock is the first drawing of its chart, the window's has been drawn many times before.
+// The renderer runs as a user runs it, choosing its own platform, whichever the window uses.
 TEST_F(OpenStockTest, CtrlSAtTheLastStepDrawsWhatTheRendererDraws)
 {
-    const QByteArray bytes = generated(31, 3, 450);
+    constexpr qsizetype Stocks = 3;
+    const QByteArray bytes = generated(31, Stocks, 450);
     serveAndList(name, bytes);
     runChart();
-    ASSERT_TRUE(open().open(1));
-    const qsizetype steps = candles();
-    const QString code = open().stockCode();
 
-    QTest::keyClick(ui.Chart8, Qt::Key_S, Qt::ControlModifier);
-    const QString saved =
-        QDir(picturesFolder)
-            .filePath(name + u"/001-"_s + code + u'-' + QString::number(steps) + u".png"_s);
-    ASSERT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
-    EXPECT_TRUE(ui.Panel47->text().contains(QDir::toNativeSeparators(saved)));
-    const QImage window(saved);
-    EXPECT_EQ(window.size(), ui.Chart8->size());
+    struct Saved
+    {
+        QString code;
+        QImage picture;
+    };
+    std::vector<Saved> saved;
+    for (qsizetype position = 0; position < Stocks; ++position) {
+        ASSERT_TRUE(open().open(position));
+        const qsizetype steps = candles();
+        const QString code = open().stockCode();
+        QTest::keyClick(ui.Chart8, Qt::Key_S, Qt::ControlModifier);
+        const QString path =
+            QDir(picturesFolder).filePath(name + u'/' + StockPictureName(position, code, steps));
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_TRUE(ui.Panel47->text().contains(QDir::toNativeSeparators(path)));
+        const QImage picture(path);
+        EXPECT_EQ(picture.size(), ui.Chart8->size());
+        saved.push_back({code, picture});
+    }
+    const QSize size = saved.front().picture.size();
 
     QTemporaryDir work;
     const QString local = work.filePath(name);
@@ -472,25 +487,31 @@ TEST_F(OpenStockTest, CtrlSAtTheLastStepDrawsWhatTheRendererDraws)
         file.write(bytes);
     }
     QProcess render;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    render.setProcessEnvironment(environment);
     render.start(QStringLiteral(VELMORANT_RENDER_PATH),
-                 {u"--size"_s, u"%1x%2"_s.arg(window.width()).arg(window.height()), u"--out"_s,
+                 {u"--size"_s, u"%1x%2"_s.arg(size.width()).arg(size.height()), u"--out"_s,
                   work.filePath(u"out"_s), local});
     ASSERT_TRUE(render.waitForFinished(testsupport::InnerWaitMs));
     ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    const QImage rendered(work.filePath(u"out/001-"_s + code + u".png"_s));
-    ASSERT_EQ(rendered.size(), window.size());
 
-    const QImage a = window.convertToFormat(QImage::Format_RGB32);
-    const QImage b = rendered.convertToFormat(QImage::Format_RGB32);
-    qsizetype differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                ++differing;
+    for (qsizetype position = 0; position < Stocks; ++position) {
+        const Saved &window = saved[static_cast<std::size_t>(position)];
+        SCOPED_TRACE(window.code.toStdString());
+        const QImage rendered(work.filePath(u"out/"_s + StockPictureName(position, window.code)));
+        ASSERT_EQ(rendered.size(), window.picture.size());
+        const QImage a = window.picture.convertToFormat(QImage::Format_RGB32);
+        const QImage b = rendered.convertToFormat(QImage::Format_RGB32);
+        qsizetype differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    ++differing;
+            }
         }
+        EXPECT_EQ(differing, 0) << differing << " pixels differ";
     }
-    // A few anti-aliased pixels at most.
-    EXPECT_LE(differing, qsizetype(a.width()) * a.height() / 2000) << differing << " pixels differ";
 }
 
 } // namespace

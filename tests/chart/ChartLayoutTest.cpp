@@ -3,7 +3,11 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace velmorant;
@@ -313,6 +317,61 @@ TEST(ChartLayout, TitleIsDrawnOnlyWhenShown)
     for (int y = metrics.height() + 2; y < shown.height(); y += 7)
         for (int x = 0; x < shown.width(); x += 7)
             ASSERT_EQ(hidden.pixel(x, y), shown.pixel(x, y)) << x << "," << y;
+}
+
+// A picture is drawn from the chart's data and the picture's size alone: the same whether
+// the chart was never drawn before (as in the render tool, whose first stock is its first
+// drawing), was drawn at another size, or held a longer stock before this one.
+TEST(ChartLayout, APictureDoesNotDependOnTheDrawingsBeforeIt)
+{
+    const QSize size(617, 751);
+    const auto stockOf30 = [](ChartView &chart) {
+        for (const SeriesSpec &spec : SeriesLayout)
+            chart.clearSeries(spec.series);
+        plotMadeUpLines(chart, 30);
+    };
+    struct History
+    {
+        const char *name;
+        std::function<std::unique_ptr<ChartView>()> make;
+    };
+    const std::vector<History> histories{
+        {"never drawn, never shown",
+         [] {
+             auto chart = std::make_unique<ChartView>();
+             chart->resize(QSize(617, 751));
+             return chart;
+         }},
+        {"shown and drawn at another size",
+         [] {
+             return shownChart({1459, 300});
+         }},
+        {"drew a longer stock before",
+         [] {
+             auto chart = shownChart({900, 500});
+             plotMadeUpLines(*chart, 400);
+             chart->replotNow();
+             return chart;
+         }},
+    };
+    std::optional<QImage> first;
+    for (const History &history : histories) {
+        SCOPED_TRACE(history.name);
+        const std::unique_ptr<ChartView> chart = history.make();
+        stockOf30(*chart);
+        const QImage picture = chart->renderImage(size).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(picture.size(), size);
+        if (!first) {
+            first = picture;
+            continue;
+        }
+        qsizetype differing = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x)
+                differing += picture.pixel(x, y) != first->pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "render/RenderRun.h"
 
 #include "chart/ChartView.h"
+#include "chart/PictureFile.h"
 #include "replay/PictureNames.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ public:
     void betweenStocks() override
     {
         const QString path = QDir(m_settings.outDir).filePath(StockPictureName(m_order, m_code));
-        if (!m_chart.renderImage(m_settings.size).save(path, "PNG")) {
+        if (!WritePicturePng(m_chart.renderImage(m_settings.size), path)) {
             m_result.writeFailure = path;
             return;
         }
