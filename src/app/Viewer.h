@@ -6,8 +6,10 @@
 
 #include "app/ViewerServices.h"
 #include "replay/KeptDay.h"
+#include "replay/StepSource.h"
 
 #include <memory>
+#include <optional>
 
 namespace velmorant {
 
@@ -17,6 +19,7 @@ class FollowingController;
 class HeldReplaySteps;
 class KeysHelp;
 class LegendController;
+class MarksController;
 class ReplayPace;
 class ReviewController;
 class StateFile;
@@ -47,6 +50,7 @@ public:
     LegendController &legend() { return *m_legend; }
     FollowingController &following() { return *m_following; }
     KeysHelp &keysHelp() { return *m_keysHelp; }
+    MarksController &marks() { return *m_marks; }
 
 private:
     void buildRun();
@@ -54,6 +58,10 @@ private:
     void connectStepSources();
     void buildFollowing();
     void buildKeysHelp();
+    void buildMarks();
+    // Where a step of the stock on the chart came from: the one a run replays, else the one
+    // opened at leisure.
+    std::optional<StepSource> stepSourceOnChart(qsizetype step) const;
 
     ViewerServices m_services;
     // Outlives the window: panels write their last place to it as the window goes.
@@ -71,6 +79,7 @@ private:
     std::unique_ptr<ReviewController> m_review;
     std::unique_ptr<FollowingController> m_following;
     KeysHelp *m_keysHelp = nullptr; // owned by the window
+    std::unique_ptr<MarksController> m_marks;
 };
 
 } // namespace velmorant

@@ -1,5 +1,6 @@
 #include "platform/UserFolders.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace velmorant {
@@ -62,6 +63,13 @@ QString statePath()
 QString dayLogCacheFolder()
 {
     return inside(viewerCacheFolder(), u"day-logs"_s);
+}
+
+QString marksFolder(const QString &stateFilePath)
+{
+    if (stateFilePath.isEmpty())
+        return QString();
+    return inside(QFileInfo(stateFilePath).absolutePath(), u"marks"_s);
 }
 
 } // namespace velmorant

@@ -1,5 +1,6 @@
 // Where the viewer keeps its files in the user's profile: the settings file it only reads,
-// the state it keeps between sessions and the day-log cache. Each path is built here alone.
+// the state it keeps between sessions (the marks left on day logs with it) and the day-log
+// cache. Each path is built here alone.
 //
 // The folders are Qt's AppConfigLocation and CacheLocation for the organisation and
 // application name "velmorant-viewer", built from the generic locations so that the viewer
@@ -37,5 +38,10 @@ QString statePath();
 
 // viewerCacheFolder() + "/day-logs".
 QString dayLogCacheFolder();
+
+// The folder of the marks left on day logs, one file a day log: "marks" beside the state file
+// at `stateFilePath` (statePath()), so a second profile's state has its own marks. Empty for an
+// empty path.
+QString marksFolder(const QString &stateFilePath);
 
 } // namespace velmorant
