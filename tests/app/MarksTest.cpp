@@ -335,6 +335,60 @@ TEST_F(MarksTest, SurviveARestartAndARefetchOfTheirDayAndBelongToItAlone)
     EXPECT_EQ(settings.readAll(), settingsBefore) << "the server settings file is only read";
 }
 
+// A marks file that cannot be read is told of in Korean and set aside as it was, under a name no
+// earlier one took; the day starts afresh and its new marks are written beside it.
+TEST_F(MarksTest, AnUnreadableMarksFileIsToldOfAndKeptAsideNeverOverwritten)
+{
+    const QString hashName =
+        DayLogCacheKey::of(access().loadSettings(), DayLogNameFromText(name)).hashName();
+    const QString file = MarksFilePath(marksFolder(viewer->state().path()), hashName);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    struct Case
+    {
+        QByteArray bytes;
+        QString asideAs;
+    };
+    const std::vector<Case> cases{
+        {"{\"marks\": [{\"lineNumber\": 3, \"code\": \"111111\"", u".unreadable"_s},
+        {"{\"dayLog\": \"20261211.log\", \"marks\": 5}", u".unreadable-2"_s},
+        // One good mark beside one whose line number is no line: not half of them.
+        {"{\"marks\": [{\"lineNumber\": 3, \"code\": \"111111\"},"
+         " {\"lineNumber\": 0, \"code\": \"222222\"}]}",
+         u".unreadable-3"_s},
+        {QByteArray("\xFF\xFE\x00{", 4), u".unreadable-4"_s},
+    };
+    serveAndList(name, day);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.asideAs.toStdString());
+        QFile corrupt(file);
+        ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        corrupt.write(c.bytes);
+        corrupt.close();
+
+        runChart();
+        const QString aside = file + c.asideAs;
+        EXPECT_TRUE(notices->texts().contains(
+            u"표시 파일을 읽을 수 없어 옮겨 두고 이 날의 표시를 새로 시작합니다: %1"_s.arg(
+                QDir::toNativeSeparators(aside))))
+            << notices->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(marks().marks().empty());
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+
+        openAt(0, 3);
+        mark(u"새로"_s);
+        ASSERT_EQ(ReadMarksFile(file).marks, marks().marks());
+        EXPECT_EQ(marks().marks().count(), 1);
+    }
+    // Every file set aside still holds what it held.
+    for (const Case &c : cases) {
+        QFile kept(file + c.asideAs);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+    }
+}
+
 TEST_F(MarksTest, AMarkShowsOnTheChartOnceARunReachesItsStep)
 {
     serveAndList(name, day);

@@ -94,6 +94,7 @@ void MarksController::dayKept()
     const KeptDay &day = m_pieces.day;
     m_marks = DayMarks();
     m_path.clear();
+    m_notWritten.clear();
     m_dayLogName.clear();
     if (day.isKept() && day.source() && !day.source()->hashName.isEmpty() &&
         !m_pieces.folder.isEmpty()) {
@@ -101,6 +102,8 @@ void MarksController::dayKept()
         m_dayLogName = day.dayLogName();
         MarksRead read = ReadMarksFile(m_path);
         m_marks = std::move(read.marks);
+        if (!read.writable)
+            m_notWritten = read.problem;
         if (!read.problem.isEmpty())
             m_pieces.notice.tell(read.problem, noticetimes::Warning);
     }
@@ -115,6 +118,7 @@ void MarksController::dayDropped()
     m_noteBox->hide();
     m_marks = DayMarks();
     m_path.clear();
+    m_notWritten.clear();
     m_dayLogName.clear();
     m_list->setMarks(m_marks);
     m_onChart->update();
@@ -151,10 +155,11 @@ void MarksController::keepPending(const QString &note)
     const bool renewed = m_marks.find(mark.line) != nullptr;
     const QString what = u"%1, 단계 %2"_s.arg(mark.stockCode).arg(mark.step);
     m_marks.put(std::move(mark));
-    changed();
+    // Told first: a mark that could not be written says so over it.
     m_pieces.notice.tell(renewed ? u"표시의 메모를 바꿨습니다 (%1)."_s.arg(what)
                                  : u"표시했습니다 (%1)."_s.arg(what),
                          noticetimes::Brief);
+    changed();
 }
 
 void MarksController::removeMarks(const QList<qsizetype> &lines)
@@ -164,13 +169,16 @@ void MarksController::removeMarks(const QList<qsizetype> &lines)
         removed += m_marks.remove(line) ? 1 : 0;
     if (removed == 0)
         return;
-    changed();
     m_pieces.notice.tell(u"표시 %1개를 지웠습니다."_s.arg(removed), noticetimes::Brief);
+    changed();
 }
 
 void MarksController::changed()
 {
-    if (!m_path.isEmpty()) {
+    // Written at every change, so that nothing the user did is lost with the program.
+    if (!m_notWritten.isEmpty()) {
+        m_pieces.notice.tell(m_notWritten, noticetimes::Warning);
+    } else if (!m_path.isEmpty()) {
         const QString problem = WriteMarksFile(m_path, m_dayLogName, m_marks);
         if (!problem.isEmpty())
             m_pieces.notice.tell(problem + u" 표시는 뷰어를 닫을 때까지만 남습니다."_s,

@@ -91,6 +91,9 @@ private:
     Pieces m_pieces;
     DayMarks m_marks;
     QString m_path;
+    // Why the marks of the kept day are not written (their file could not be read nor set
+    // aside); empty while they are.
+    QString m_notWritten;
     QString m_dayLogName;
     std::optional<DayMark> m_pending; // the step Ctrl+M asked a note for
     MarksListWidget *m_list;          // owned by the chart's splitter

@@ -67,6 +67,22 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// Where an unreadable file goes: a name no earlier one took, so none is lost; empty when every
+// name is taken.
+QString freeAsideName(const QString &path)
+{
+    constexpr int MostAside = 100;
+    const QString first = path + u".unreadable"_s;
+    if (!QFileInfo::exists(first))
+        return first;
+    for (int n = 2; n <= MostAside; ++n) {
+        const QString name = first + u'-' + QString::number(n);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString MarksFilePath(const QString &folder, const QString &hashName)
@@ -88,12 +104,16 @@ MarksRead ReadMarksFile(const QString &path)
         result.marks = std::move(*marks);
         return result;
     }
-    const QString aside = path + u".unreadable"_s;
-    QFile::remove(aside);
-    if (QFile::rename(path, aside))
-        result.problem = u"표시 파일을 읽을 수 없어 옮겨 두었습니다: %1"_s.arg(shown(aside));
-    else
-        result.problem = u"표시 파일을 읽을 수 없습니다: %1"_s.arg(shown(path));
+    const QString aside = freeAsideName(path);
+    if (!aside.isEmpty() && QFile::rename(path, aside)) {
+        result.problem =
+            u"표시 파일을 읽을 수 없어 옮겨 두고 이 날의 표시를 새로 시작합니다: %1"_s.arg(
+                shown(aside));
+    } else {
+        result.writable = false;
+        result.problem = u"표시 파일을 읽을 수 없습니다: %1. 이 파일을 덮어쓰지 않도록 이 날의 "
+                         u"표시는 저장하지 않습니다."_s.arg(shown(path));
+    }
     return result;
 }
 

@@ -24,9 +24,12 @@ struct MarksRead
 {
     DayMarks marks;
     // Why the file could not be read, for the notice; empty when it was read or is not there.
-    // A file that cannot be read is set aside as <path>.unreadable (replacing an older one) so
-    // the next write does not lose what it held.
+    // A file that cannot be read is set aside under a name of its own (<path>.unreadable, or
+    // .unreadable-2 and on when that is taken) so that nothing written later loses what it held.
     QString problem;
+    // False when a file that could not be read could not be set aside either: writing the marks
+    // would overwrite it, so they are not written.
+    bool writable = true;
 };
 
 MarksRead ReadMarksFile(const QString &path);
