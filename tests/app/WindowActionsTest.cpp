@@ -150,7 +150,8 @@ TEST_F(KeysHelpTest, F1ListsEveryKeyOfTheWindowFromItsActions)
     const QList<QPair<QString, QString>> rows = help.rows();
 
     // Every action of the window with keys has a row naming them, and nothing else is listed
-    // but the keys handled without an action (Esc).
+    // but the keys handled without an action (Esc) and a key that belongs to one panel
+    // (Delete in the marks list).
     int withKeys = 0;
     for (const QAction *action : form->actions()) {
         if (action->shortcuts().isEmpty())
@@ -162,10 +163,12 @@ TEST_F(KeysHelpTest, F1ListsEveryKeyOfTheWindowFromItsActions)
         });
         EXPECT_TRUE(listed) << action->text().toStdString();
     }
-    EXPECT_EQ(rows.size(), withKeys + 1);
+    EXPECT_EQ(rows.size(), withKeys + 2);
     EXPECT_TRUE(rows.contains(qMakePair(u"F2"_s, u"종목 목록"_s)));
     EXPECT_TRUE(rows.contains(qMakePair(u"F3"_s, u"데이터"_s)));
     EXPECT_TRUE(rows.contains(qMakePair(u"Esc"_s, u"챠트중단"_s)));
+    EXPECT_TRUE(rows.contains(qMakePair(u"Ctrl+M"_s, u"이 단계 표시"_s)));
+    EXPECT_TRUE(rows.contains(qMakePair(u"Delete (표시 목록에서)"_s, u"고른 표시 지우기"_s)));
     // A key bound later is listed the next time the help opens.
     help.hide();
     viewer->actions().add(u"새 기능"_s, QKeySequence(Qt::Key_F11), [] {});
