@@ -4,6 +4,7 @@
 #include "app/databox/LegendController.h"
 #include "app/daylines/DayLinesController.h"
 #include "app/following/FollowingController.h"
+#include "app/marks/MarksController.h"
 #include "app/review/LineNavigator.h"
 #include "app/review/OpenStockController.h"
 #include "app/review/ReviewController.h"
@@ -61,6 +62,7 @@ Viewer::Viewer(ViewerServices services)
     buildRun();
     buildFollowing();
     buildDayLines();
+    buildMarks();
     buildKeysHelp();
 }
 
@@ -85,13 +87,7 @@ void Viewer::connectStepSources()
 {
     OpenStockController &openStock = m_review->openStock();
     DataBoxWidget &box = m_dataBox->box();
-    // A step's line comes from the stock on the chart: the one being replayed during a run,
-    // otherwise the one opened at leisure.
-    box.setStepSourceLookup([this, &openStock](qsizetype step) -> std::optional<StepSource> {
-        if (std::optional<StepSource> replayed = m_heldReplay->stepSource(step))
-            return replayed;
-        return openStock.stepSource(step);
-    });
+    box.setStepSourceLookup([this](qsizetype step) { return stepSourceOnChart(step); });
     const auto shownStepsChanged = [&box](qsizetype shownSteps) {
         box.setShownStep(shownSteps > 0 ? std::optional<qsizetype>(shownSteps - 1) : std::nullopt);
     };
@@ -109,6 +105,13 @@ void Viewer::connectStepSources()
             m_stepKeys->setTarget(position >= 0 ? static_cast<SteppingTarget *>(m_heldReplay.get())
                                                 : &openStock);
         });
+}
+
+std::optional<StepSource> Viewer::stepSourceOnChart(qsizetype step) const
+{
+    if (std::optional<StepSource> replayed = m_heldReplay->stepSource(step))
+        return replayed;
+    return m_review->openStock().stepSource(step);
 }
 
 void Viewer::buildRun()
@@ -157,6 +160,15 @@ void Viewer::buildDayLines()
     m_dayLines = new DayLinesController(DayLinesController::Pieces{
         m_keptDay, m_review->navigator(), window.chartSplitter(), window.chart(), window.notice(),
         *m_actions, *m_chartMenu, *m_state});
+}
+
+void Viewer::buildMarks()
+{
+    Tmain_Form &window = *m_window;
+    m_marks = std::make_unique<MarksController>(MarksController::Pieces{
+        m_keptDay, window.chartSplitter(), window.chart(), window.notice(), *m_actions,
+        *m_chartMenu, *m_state, m_review->navigator(), m_review->openStock(),
+        [this](qsizetype step) { return stepSourceOnChart(step); }, marksFolder(m_state->path())});
 }
 
 void Viewer::buildKeysHelp()

@@ -6,8 +6,10 @@
 
 #include "app/ViewerServices.h"
 #include "replay/KeptDay.h"
+#include "replay/StepSource.h"
 
 #include <memory>
+#include <optional>
 
 namespace velmorant {
 
@@ -18,6 +20,7 @@ class FollowingController;
 class HeldReplaySteps;
 class KeysHelp;
 class LegendController;
+class MarksController;
 class ReplayPace;
 class ReviewController;
 class StateFile;
@@ -49,6 +52,7 @@ public:
     FollowingController &following() { return *m_following; }
     KeysHelp &keysHelp() { return *m_keysHelp; }
     DayLinesController &dayLines() { return *m_dayLines; }
+    MarksController &marks() { return *m_marks; }
 
 private:
     void buildRun();
@@ -57,6 +61,10 @@ private:
     void buildFollowing();
     void buildKeysHelp();
     void buildDayLines();
+    void buildMarks();
+    // Where a step of the stock on the chart came from: the one a run replays, else the one
+    // opened at leisure.
+    std::optional<StepSource> stepSourceOnChart(qsizetype step) const;
 
     ViewerServices m_services;
     // Outlives the window: panels write their last place to it as the window goes.
@@ -75,6 +83,7 @@ private:
     std::unique_ptr<FollowingController> m_following;
     KeysHelp *m_keysHelp = nullptr;           // owned by the window
     DayLinesController *m_dayLines = nullptr; // owned by the chart
+    std::unique_ptr<MarksController> m_marks;
 };
 
 } // namespace velmorant

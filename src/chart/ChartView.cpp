@@ -8,6 +8,7 @@
 #include "chart/ChartStyle.h"
 #include "chart/ChartViewport.h"
 #include "chart/ReplotPacer.h"
+#include "chart/StepMarkers.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -59,6 +60,7 @@ struct ChartView::Impl
     std::unique_ptr<ChartViewport> viewport;
     std::unique_ptr<ChartOverlay> overlay;
     std::unique_ptr<ChartLegend> legend;
+    StepMarkers *stepMarkers = nullptr; // owned by the plot
     ChartTitle title;
     std::optional<qsizetype> hoveredStep;
     // The legend's ticks, in the series table's order.
@@ -105,6 +107,7 @@ ChartView::ChartView(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl
     AddChartLayers(plot, d->axes, *d->series, d->title);
     d->overlay = std::make_unique<ChartOverlay>(plot, d->axes, *d->series);
     d->legend = std::make_unique<ChartLegend>(plot, d->axes, *d->series);
+    d->stepMarkers = new StepMarkers(plot, d->axes, *d->series);
     d->viewport = std::make_unique<ChartViewport>(d->axes, *d->series);
 
     plot.setSelectionRectMode(QCP::srmCustom);
@@ -139,6 +142,10 @@ ChartView::ChartView(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl
 ChartView::~ChartView()
 {
     d->replotTimer.stop();
+    // A plot that hides as it goes sends a last leave: it must find neither this view nor the
+    // markers, whose parts are half gone by then.
+    d->plot->removeEventFilter(this);
+    d->plot->removeEventFilter(d->stepMarkers);
     delete d->plot; // its layers point into the parts below
 }
 
@@ -418,6 +425,25 @@ bool ChartView::legendClick(QPoint pos)
     if (const std::optional<Series> series = d->legend->entryAt(pos))
         setSeriesShown(*series, !d->series->shown(*series));
     return true;
+}
+
+void ChartView::setStepMarkers(std::vector<StepMarker> markers)
+{
+    if (d->stepMarkers->set(std::move(markers)))
+        changed();
+}
+
+const std::vector<StepMarker> &ChartView::stepMarkers() const
+{
+    return d->stepMarkers->markers();
+}
+
+std::vector<PlacedStepMarker> ChartView::placedStepMarkers() const
+{
+    std::vector<PlacedStepMarker> placed = d->stepMarkers->place();
+    for (PlacedStepMarker &marker : placed)
+        marker.rect.translate(d->plot->pos());
+    return placed;
 }
 
 QRect ChartView::plotArea() const

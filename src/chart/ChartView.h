@@ -5,6 +5,7 @@
 
 #include "chart/ChartProbe.h"
 #include "chart/DrawnTexts.h"
+#include "chart/StepMarkers.h"
 #include "chart/StepValues.h"
 #include "replay/StepBackChart.h"
 
@@ -97,6 +98,12 @@ public:
     bool seriesShown(Series series) const;
     // The legend's entries as last laid out, in widget coordinates; empty while hidden.
     std::vector<LegendEntry> legendEntries() const;
+
+    // The reviewer's marks on the stock shown, a marker at each step that has its candle (see
+    // StepMarkers); and those in view, where they stand, in widget coordinates.
+    void setStepMarkers(std::vector<StepMarker> markers);
+    const std::vector<StepMarker> &stepMarkers() const;
+    std::vector<PlacedStepMarker> placedStepMarkers() const;
 
     // The bands' area from the top axis down to the bottom axis, in widget coordinates,
     // as last laid out.

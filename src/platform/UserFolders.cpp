@@ -1,6 +1,7 @@
 #include "platform/UserFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace velmorant {
@@ -71,6 +72,13 @@ QString picturesFolder()
     if (pictures.isEmpty())
         pictures = QDir::homePath();
     return pictures + u"/Velmorant Viewer"_s;
+}
+
+QString marksFolder(const QString &stateFilePath)
+{
+    if (stateFilePath.isEmpty())
+        return QString();
+    return inside(QFileInfo(stateFilePath).absolutePath(), u"marks"_s);
 }
 
 } // namespace velmorant

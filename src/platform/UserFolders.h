@@ -1,6 +1,6 @@
 // Where the viewer keeps its files in the user's profile: the settings file it only reads,
-// the state it keeps between sessions, the day-log cache and the pictures it saves. Each path
-// is built here alone.
+// the state it keeps between sessions (the marks left on day logs with it), the day-log cache
+// and the pictures it saves. Each path is built here alone.
 //
 // The folders are Qt's AppConfigLocation and CacheLocation for the organisation and
 // application name "velmorant-viewer", built from the generic locations so that the viewer
@@ -42,5 +42,10 @@ QString dayLogCacheFolder();
 // Where the viewer saves its pictures: "Velmorant Viewer" in the user's pictures folder (the
 // home folder when the system names none).
 QString picturesFolder();
+
+// The folder of the marks left on day logs, one file a day log: "marks" beside the state file
+// at `stateFilePath` (statePath()), so a second profile's state has its own marks. Empty for an
+// empty path.
+QString marksFolder(const QString &stateFilePath);
 
 } // namespace velmorant

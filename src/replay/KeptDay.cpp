@@ -6,10 +6,11 @@
 namespace velmorant {
 
 void KeptDay::keep(const QString &dayLogName, DayLogText &&lines, StockGrouping &&grouping,
-                   const NumberFormat &format)
+                   const NumberFormat &format, std::optional<Source> source)
 {
     drop();
     m_dayLogName = dayLogName;
+    m_source = std::move(source);
     m_lines = std::move(lines);
     m_grouping = std::move(grouping);
     m_format = format;

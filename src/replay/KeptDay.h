@@ -24,23 +24,26 @@ class KeptDay : public QObject
 public:
     KeptDay() = default;
 
-    // Takes over the lines and the grouping (ordered) of a run's day log, replacing any day
-    // kept before.
-    void keep(const QString &dayLogName, DayLogText &&lines, StockGrouping &&grouping,
-              const NumberFormat &format);
-    // Lets the day go (a new fetch is starting).
-    void drop();
-
     // Where the day came from, for following it as it grows: the name on the server, the bytes
-    // fetched, and the time window and codes the run grouped with.
+    // fetched, and the time window and codes the run grouped with; and the day log's name
+    // across fetches and restarts (the day-log cache's hash of its server, folder and name),
+    // which names what the viewer keeps about it.
     struct Source
     {
         DayLogName name;
         QByteArray bytes;
         TimeWindow window;
         QString codes;
+        QString hashName;
     };
-    void setSource(Source source) { m_source = std::move(source); }
+
+    // Takes over the lines and the grouping (ordered) of a run's day log, and where it came
+    // from, replacing any day kept before; kept() then finds the source in place.
+    void keep(const QString &dayLogName, DayLogText &&lines, StockGrouping &&grouping,
+              const NumberFormat &format, std::optional<Source> source = std::nullopt);
+    // Lets the day go (a new fetch is starting).
+    void drop();
+
     const std::optional<Source> &source() const { return m_source; }
 
     // The day log grew: `lines` (built from `bytes`) replaces the day's lines, and its lines

@@ -61,10 +61,15 @@ QByteArray DayLogCacheKey::identity() const
            '\n' + name.raw;
 }
 
-QString DayLogCacheKey::fileName() const
+QString DayLogCacheKey::hashName() const
 {
     const QByteArray hash = QCryptographicHash::hash(identity(), QCryptographicHash::Sha256);
-    return QString::fromLatin1(hash.toHex()) + QLatin1StringView(DayLogCache::EntrySuffix);
+    return QString::fromLatin1(hash.toHex());
+}
+
+QString DayLogCacheKey::fileName() const
+{
+    return hashName() + QLatin1StringView(DayLogCache::EntrySuffix);
 }
 
 DayLogCache::DayLogCache(QString folder, qint64 maxBytes, Note note)

@@ -28,8 +28,11 @@ struct DayLogCacheKey
     // The identity written into the entry. None of its parts can hold a line end (the
     // connection checks refuse them), so the parts stand on lines of their own.
     QByteArray identity() const;
-    // The entry's file name: a hash of the identity, so no name from the server ever
-    // reaches a path.
+    // The day log's name across fetches and restarts: the SHA-256 of the identity, in hex. It
+    // names the cache's entry and whatever else the viewer keeps about the day log (its marks),
+    // so no name from the server ever reaches a path.
+    QString hashName() const;
+    // The entry's file name: the hash name and the entry suffix.
     QString fileName() const;
 };
 

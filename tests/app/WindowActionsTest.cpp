@@ -150,7 +150,7 @@ TEST_F(KeysHelpTest, F1ListsEveryKeyOfTheWindowFromItsActions)
     const QList<QPair<QString, QString>> rows = help.rows();
 
     // Every action of the window with keys has a row naming them, and nothing else is listed
-    // but the keys handled without an action (Esc, the find box's keys).
+    // but the keys handled without an action (Esc, the find box's keys, Delete in the marks list).
     int withKeys = 0;
     for (const QAction *action : form->actions()) {
         if (action->shortcuts().isEmpty())
@@ -171,6 +171,8 @@ TEST_F(KeysHelpTest, F1ListsEveryKeyOfTheWindowFromItsActions)
     EXPECT_TRUE(rows.contains(qMakePair(u"Esc"_s, u"챠트중단"_s)));
     EXPECT_TRUE(rows.contains(qMakePair(u"F4"_s, u"로그 보기"_s)));
     EXPECT_TRUE(rows.contains(qMakePair(u"Ctrl+F"_s, u"로그에서 찾기"_s)));
+    EXPECT_TRUE(rows.contains(qMakePair(u"Ctrl+M"_s, u"이 단계 표시"_s)));
+    EXPECT_TRUE(rows.contains(qMakePair(u"Delete (표시 목록에서)"_s, u"고른 표시 지우기"_s)));
     // A key bound later is listed the next time the help opens.
     help.hide();
     viewer->actions().add(u"새 기능"_s, QKeySequence(Qt::Key_F11), [] {});

@@ -37,9 +37,9 @@ void keep(KeptDay &day, const QByteArray &bytes)
 {
     DayLogText text = DayLogText::fromBytes(QByteArray(bytes));
     StockGrouping grouping = groupAll(text);
-    day.keep(u"20261214.log"_s, std::move(text), std::move(grouping), NumberFormat{});
-    day.setSource(KeptDay::Source{DayLogName{u"20261214.log"_s, "20261214.log"}, bytes,
-                                  DefaultTimeWindow(), QString()});
+    day.keep(u"20261214.log"_s, std::move(text), std::move(grouping), NumberFormat{},
+             KeptDay::Source{DayLogName{u"20261214.log"_s, "20261214.log"}, bytes,
+                             DefaultTimeWindow(), QString(), QString()});
 }
 
 // Grows the day to `bytes` from the first line it has not grouped up to the last complete one,

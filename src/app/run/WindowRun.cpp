@@ -20,6 +20,7 @@
 #include "replay/ReplayError.h"
 #include "replay/ReplayLoop.h"
 #include "replay/StockGrouping.h"
+#include "server/DayLogCache.h"
 #include "server/ServerError.h"
 
 #include <QDateTime>
@@ -300,13 +301,14 @@ private:
         const DayLogText *dayLines = &m_resources.lines;
         const StockGrouping *dayGrouping = &grouping;
         if (m_window.keptDay) {
+            const RunSettings &now = m_settings.current();
+            KeptDay::Source source{*selected, m_resources.client->fetchedBytes(), now.window,
+                                   now.codes,
+                                   DayLogCacheKey::of(serverSettings, *selected).hashName()};
             m_window.keptDay->keep(m_dayLogName, std::move(m_resources.lines), std::move(grouping),
-                                   m_services.format);
+                                   m_services.format, std::move(source));
             dayLines = &m_window.keptDay->lines();
             dayGrouping = &m_window.keptDay->grouping();
-            const RunSettings &now = m_settings.current();
-            m_window.keptDay->setSource(KeptDay::Source{
-                *selected, m_resources.client->fetchedBytes(), now.window, now.codes});
         }
         const ReplayedDay replayed(m_window.keptDay);
 
