@@ -4,6 +4,7 @@
 // same day find them, another day has its own), the CSV export read back by a CSV reader of the
 // test's own, and the pictures.
 #include "AppTestSupport.h"
+#include "CsvReader.h"
 #include "WindowRunSupport.h"
 #include "app/marks/MarkNoteBox.h"
 #include "app/marks/MarksController.h"
@@ -49,44 +50,6 @@ using namespace Qt::StringLiterals;
 
 namespace velmorant::testing {
 namespace {
-
-// A CSV reader of the test's own, as a spreadsheet reads the file: fields split at commas, a
-// field in double quotes may hold commas, line breaks and doubled quotes; rows end in CR LF.
-std::vector<QStringList> readCsv(const QString &text)
-{
-    std::vector<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            row.append(std::exchange(field, QString()));
-        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            row.append(std::exchange(field, QString()));
-            rows.push_back(std::exchange(row, QStringList()));
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 // The day log's lines as text, split at its line ends.
 QStringList linesOf(const QByteArray &bytes)
@@ -552,7 +515,7 @@ TEST_F(MarksTest, ExportWritesCsvThatACsvReaderReadsBackWithEveryNoteAndLogLine)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a byte order mark for spreadsheets";
-    const std::vector<QStringList> rows = readCsv(QString::fromUtf8(bytes.mid(3)));
+    const std::vector<QStringList> rows = ReadCsv(QString::fromUtf8(bytes.mid(3))).rows;
     ASSERT_EQ(rows.size(), cases.size() + 1);
     EXPECT_EQ(rows[0], markscsv::Header);
 
@@ -602,7 +565,7 @@ TEST_F(MarksTest, ExportQuotesNotesWithLineBreaks)
     ASSERT_TRUE(marks().exportTo(out.filePath(u"x.csv"_s)));
     QFile csv(out.filePath(u"x.csv"_s));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const std::vector<QStringList> rows = readCsv(QString::fromUtf8(csv.readAll().mid(3)));
+    const std::vector<QStringList> rows = ReadCsv(QString::fromUtf8(csv.readAll().mid(3))).rows;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].value(4), u"첫 줄\r\n둘째 줄, 끝"_s);
     EXPECT_EQ(rows[2].value(4), u"\"줄\n바꿈\""_s);

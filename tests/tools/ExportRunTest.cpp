@@ -2,6 +2,7 @@
 // the first write of its output that fails.
 #include "export/ExportRun.h"
 
+#include "CsvReader.h"
 #include "daylog/DayLogText.h"
 #include "genlog/DayLogGenerator.h"
 #include "replay/HeadlessRun.h"
@@ -76,41 +77,11 @@ private:
     RecordedStock m_current;
 };
 
-// The fields of each row of RFC 4180 CSV with LF line ends.
-std::vector<QList<QString>> parseCsv(const QByteArray &bytes)
+std::vector<QStringList> parseCsv(const QByteArray &bytes)
 {
-    const QString text = QString::fromUtf8(bytes);
-    std::vector<QList<QString>> rows;
-    QList<QString> row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            row.append(field);
-            field.clear();
-        } else if (c == u'\n') {
-            row.append(field);
-            field.clear();
-            rows.push_back(row);
-            row.clear();
-        } else {
-            field += c;
-        }
-    }
-    EXPECT_TRUE(row.isEmpty() && field.isEmpty()) << "the output ends with a whole row";
-    return rows;
+    CsvRows read = ReadCsv(QString::fromUtf8(bytes));
+    EXPECT_TRUE(read.endsWithWholeRow) << "the output ends with a whole row";
+    return std::move(read.rows);
 }
 
 float floatOf(const QString &field)
@@ -160,7 +131,7 @@ TEST(ExportRun, RowsShowWhatAFullRecordingOfTheSameReplayHolds)
               HeadlessResult::Status::Completed);
     ASSERT_EQ(recorded.stocks.size(), 12u);
 
-    const std::vector<QList<QString>> rows = parseCsv(exportRows(bytes, settings));
+    const std::vector<QStringList> rows = parseCsv(exportRows(bytes, settings));
     ASSERT_FALSE(rows.empty());
     const QList<QString> &header = rows.front();
     ASSERT_EQ(header.size(), 8 + qsizetype(PlottedValueSeries.size()) + 2);

@@ -2,15 +2,11 @@
 // (may stay empty); Enter keeps the mark, Esc drops it.
 #pragma once
 
-#include <QFrame>
-#include <QString>
-
-class QLabel;
-class QLineEdit;
+#include "app/widgets/PromptBox.h"
 
 namespace velmorant {
 
-class MarkNoteBox : public QFrame
+class MarkNoteBox : public PromptBox
 {
     Q_OBJECT
 public:
@@ -21,22 +17,11 @@ public:
     // Shows the box at the top left of its parent with the keyboard in its field, holding
     // `note` (a mark's note when the step has one) selected for typing over.
     void ask(const QString &note);
-    QLineEdit &field() { return *m_field; }
 
 signals:
     void noteKept(const QString &note);
     // Esc: the keyboard may go back to the chart.
     void dropped();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void keep();
-    void drop();
-
-    QLabel *m_prompt;
-    QLineEdit *m_field;
 };
 
 } // namespace velmorant

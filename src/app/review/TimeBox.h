@@ -2,15 +2,13 @@
 // to close it without going.
 #pragma once
 
-#include <QFrame>
-#include <QTime>
+#include "app/widgets/PromptBox.h"
 
-class QLabel;
-class QLineEdit;
+#include <QTime>
 
 namespace velmorant {
 
-class TimeBox : public QFrame
+class TimeBox : public PromptBox
 {
     Q_OBJECT
 public:
@@ -21,21 +19,13 @@ public:
 
     // Shows the box at the top left of its parent with the keyboard in its field.
     void ask();
-    QLineEdit &field() { return *m_field; }
 
 signals:
     void timeChosen(QTime time);
     void closed();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void go();
-    void dismiss();
-
-    QLabel *m_prompt;
-    QLineEdit *m_field;
+    void go(const QString &text);
 };
 
 } // namespace velmorant
