@@ -172,6 +172,26 @@ TEST_F(DayLinesPaneTest, TheHighlightFollowsAHeldReplaysSteps)
     }
 }
 
+// A line clicked, then the chart moved by the keys: a switch of views shows the step's line, not
+// the line clicked before.
+TEST_F(DayLinesPaneTest, SwitchingViewsShowsTheStepsLineNotALineClickedBeforeTheChartMoved)
+{
+    serveAndList(name, twoStocksAndANotice());
+    runChart();
+    openPane();
+    ASSERT_TRUE(open().open(0));
+    chooseScope(DayLinesModel::Scope::WholeDay);
+    clickLine(lineOfA(3));
+    ASSERT_EQ(candles(), 3);
+    press(Qt::Key_End);
+    ASSERT_EQ(candles(), ALines);
+
+    chooseScope(DayLinesModel::Scope::ThisStock);
+    expectHighlightOnA(ALines, "this stock after End");
+    chooseScope(DayLinesModel::Scope::WholeDay);
+    expectHighlightOnA(ALines, "the whole day after End");
+}
+
 TEST_F(DayLinesPaneTest, AClickOrEnterOnALineMovesTheChartToItsStepAcrossStocks)
 {
     serveAndList(name, twoStocksAndANotice());

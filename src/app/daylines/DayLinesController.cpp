@@ -148,9 +148,11 @@ void DayLinesController::lineShownChanged()
 {
     DayLinesModel &model = m_widget->model();
     model.setShownLine(m_pieces.day.isKept() ? m_pieces.navigator.lineShown() : std::nullopt);
-    // Kept in view as the chart moves; a closed pane is brought up to date as it opens.
+    // Kept in view as the chart moves, and picked: a switch of views then keeps the step's line
+    // in view, not a line picked before the chart moved. A closed pane is brought up to date as
+    // it opens.
     if (model.shownLine() && m_pane->isOpen())
-        m_widget->lines().showRow(model.rowOf(*model.shownLine()));
+        m_widget->lines().pickRow(model.rowOf(*model.shownLine()));
 }
 
 void DayLinesController::showCaption()
