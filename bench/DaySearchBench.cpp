@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -116,28 +117,34 @@ double paneBytesALine(DayLogText &&day, StockGrouping &&grouping, const DaySearc
     KeptDay kept;
     const qsizetype lineCount = day.lineCount();
     kept.keep(u"day.log"_s, std::move(day), std::move(grouping), NumberFormat{});
+    // The pane lives in a window that is already on screen, as in the viewer: the window's
+    // backing store (some 2.5 MB at this size, whatever the day) is not the pane's.
+    QWidget window;
+    auto *room = new QVBoxLayout(&window);
+    room->setContentsMargins(0, 0, 0, 0);
+    window.resize(900, 700);
     {
         // The first widgets load the style, the fonts and their caches once for the program:
         // not the pane's cost.
         KeptDay none;
-        DayLinesWidget warmUp(none);
+        DayLinesWidget warmUp(none, &window);
+        room->addWidget(&warmUp);
         warmUp.showFind(true);
-        warmUp.show();
+        window.show();
         QApplication::processEvents();
     }
     QApplication::processEvents();
     const qint64 before = testsystem::HeapInUseBytes();
-    DayLinesWidget pane(kept);
-    pane.model().setScope(DayLinesModel::Scope::WholeDay);
-    pane.showFind(true);
-    pane.resize(900, 700);
-    pane.show();
+    auto *pane = new DayLinesWidget(kept, &window);
+    room->addWidget(pane);
+    pane->model().setScope(DayLinesModel::Scope::WholeDay);
+    pane->showFind(true);
     QApplication::processEvents();
-    listAll(pane.results(), kept.lines(), query);
+    listAll(pane->results(), kept.lines(), query);
     // Lines are read as they come on screen: a scroll through the day keeps none of them.
-    LineTableView &rows = pane.lines();
+    LineTableView &rows = pane->lines();
     for (const qsizetype row : {lineCount / 2, lineCount - 1, qsizetype(0)}) {
-        rows.scrollTo(pane.model().index(static_cast<int>(row), DayLinesModel::Text));
+        rows.scrollTo(pane->model().index(static_cast<int>(row), DayLinesModel::Text));
         QApplication::processEvents();
     }
     const qint64 after = testsystem::HeapInUseBytes();

@@ -1,8 +1,9 @@
 // Find in the day through the real window after a real run: the results of a search typed into
 // the box are the lines a plain scan of the decoded day finds (CP949 and UTF-8, literal, letter
 // case folded, regular expression), a bad expression says why, Esc stops a running search,
-// Enter and Shift+Enter go to the next and previous result, the results copy as tab-separated
-// lines, and a followed day's new matching lines join the results.
+// Enter and Shift+Enter go to the next and previous result, the results move by keys and copy
+// as tab-separated lines (all, or a range picked by mouse), and a followed day's new matching lines
+// join the results.
 #include "DayLinesSupport.h"
 #include "app/review/LineNavigator.h"
 #include "app/review/OpenStockController.h"
@@ -267,6 +268,61 @@ TEST_F(DayFindTest, EnterGoesToTheNextResultAfterTheStepShownAndTheResultsCopyAs
     QTest::keyClick(&list, Qt::Key_Escape);
     EXPECT_FALSE(findBox().isVisible());
     EXPECT_TRUE(chart().hasFocus());
+}
+
+TEST_F(DayFindTest, TheResultsMoveByPagesInViewAndARangePickedByMouseCopiesInOrder)
+{
+    serveAndList(name, dayWithFills());
+    runChart();
+    ASSERT_TRUE(open().open(0));
+    typeSearch(u"111111"_s);
+    ASSERT_EQ(results().rowCount(), 33);
+    QTest::keyClick(&findBox().box(), Qt::Key_Down);
+    LineTableView &list = findBox().results();
+    ASSERT_TRUE(list.hasFocus());
+    const int last = results().rowCount() - 1;
+    const int page = list.viewport()->height() / list.rowHeight();
+    ASSERT_GE(page, 7) << "the list must show a few rows";
+    ASSERT_LT(page, last) << "the rows must not all fit, or nothing scrolls";
+
+    const auto currentRow = [&list] { return list.currentIndex().row(); };
+    const auto inView = [&list](int row) {
+        const QRect cell = list.visualRect(list.model()->index(row, DayFindResults::Text));
+        return cell.top() >= 0 && cell.bottom() < list.viewport()->height();
+    };
+    struct Move
+    {
+        Qt::Key key;
+        int rowAfter;
+    };
+    // A page is the rows on screen; the current row is brought into view wherever it goes.
+    const std::vector<Move> moves{
+        {Qt::Key_Home, 0},   {Qt::Key_PageDown, page}, {Qt::Key_PageDown, 2 * page},
+        {Qt::Key_End, last}, {Qt::Key_Up, last - 1},   {Qt::Key_PageUp, last - 1 - page},
+        {Qt::Key_Home, 0},   {Qt::Key_Down, 1}};
+    for (const Move &move : moves) {
+        QTest::keyClick(&list, move.key);
+        ASSERT_EQ(currentRow(), std::min(move.rowAfter, last)) << "key " << move.key;
+        EXPECT_TRUE(inView(currentRow())) << "key " << move.key;
+    }
+
+    // A click on one row and a Shift+click on another pick the rows between them, copied in
+    // order whichever way the range was made.
+    QTest::keyClick(&list, Qt::Key_Home);
+    const auto clickRow = [&list](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                          list.visualRect(list.model()->index(row, DayFindResults::Text)).center());
+    };
+    clickRow(6, Qt::NoModifier);
+    clickRow(2, Qt::ShiftModifier);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    QString expected;
+    for (int row = 2; row <= 6; ++row) {
+        for (int column = 0; column < DayFindResults::ColumnCount; ++column)
+            expected += (column > 0 ? u"\t"_s : QString()) + cell(results(), row, column);
+        expected += u'\n';
+    }
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected.toStdString());
 }
 
 TEST_F(DayFindTest, AFollowedDaysNewMatchingLinesJoinTheResults)
