@@ -41,6 +41,9 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
     void reset() override;
+    // Typed letters do not look for a row: that would decode every line of a whole day on the
+    // window's thread. Ctrl+F finds off it.
+    void keyboardSearch(const QString &) override {}
 
 signals:
     // Enter on the current row.
