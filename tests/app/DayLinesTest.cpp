@@ -183,6 +183,7 @@ TEST_F(DayLinesPaneTest, SwitchingViewsShowsTheStepsLineNotALineClickedBeforeThe
     chooseScope(DayLinesModel::Scope::WholeDay);
     clickLine(lineOfA(3));
     ASSERT_EQ(candles(), 3);
+    press(Qt::Key_Escape); // the keyboard back to the chart
     press(Qt::Key_End);
     ASSERT_EQ(candles(), ALines);
 
