@@ -1,0 +1,247 @@
+// Symbols stamped pixel by pixel: a symbol drawn once and kept as its opaque pixels, and a
+// picture of the clip area that takes it at many places and is then drawn in one go. This
+// painter charges a great deal for every small shape drawn on its own; a long stock puts many
+// symbols on the same pixel.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+class QCPScatterStyle;
+
+namespace velmorant {
+
+// A symbol drawn once, kept as its opaque pixels around the centre (symbols are drawn
+// without antialiasing, so every pixel is either the symbol's or not).
+struct Stamp
+{
+    struct Pixel
+    {
+        int dx;
+        int dy;
+        QRgb colour;
+    };
+    std::vector<Pixel> pixels;
+    // Each column of the symbol as one stretch of one colour, when every column is one.
+    struct Strip
+    {
+        int dx;
+        int top;
+        int bottom;
+        QRgb colour;
+    };
+    std::vector<Strip> strips;
+    bool inStrips = true;
+    bool oneColour = true; // every pixel of the symbol in one colour
+
+    const Strip *stripAt(int dx) const
+    {
+        for (const Strip &strip : strips) {
+            if (strip.dx == dx)
+                return &strip;
+        }
+        return nullptr;
+    }
+};
+
+// The symbol of `style` as the series draws it (without antialiasing, with the line's pen
+// where the style takes it).
+Stamp StampOf(const QCPScatterStyle &style, const QPen &linePen);
+
+// Symbols stamped into a picture of the clip area, then drawn in one go: only the rows they
+// touched, which for a row of flags is a thin stripe of the band; the picture is left
+// transparent again for the next series.
+class StampedPicture
+{
+public:
+    StampedPicture(const QRect &area, const Stamp &stamp)
+        : m_area(area), m_stamp(stamp), m_picture(cleanPicture(area.size())),
+          m_bits(m_picture.bits()), m_stride(m_picture.bytesPerLine() / sizeof(QRgb)),
+          m_touched(static_cast<std::size_t>(area.height()), 0)
+    {
+        for (const Stamp::Strip &strip : stamp.strips) {
+            m_stampTop = qMin(m_stampTop, strip.top);
+            m_stampBottom = qMax(m_stampBottom, strip.bottom);
+            m_stampLeft = qMin(m_stampLeft, strip.dx);
+            m_stampRight = qMax(m_stampRight, strip.dx);
+        }
+    }
+    StampedPicture(const StampedPicture &) = delete;
+    StampedPicture &operator=(const StampedPicture &) = delete;
+
+    ~StampedPicture()
+    {
+        if (m_left > m_right)
+            return;
+        const auto bytes = static_cast<std::size_t>(m_right - m_left + 1) * sizeof(QRgb);
+        for (int y = 0; y < m_area.height(); ++y) {
+            if (m_touched[static_cast<std::size_t>(y)])
+                std::memset(row(y) + m_left, 0, bytes);
+        }
+    }
+
+    void stamp(int x, int y)
+    {
+        x -= m_area.left();
+        y -= m_area.top();
+        for (const Stamp::Pixel &pixel : m_stamp.pixels) {
+            const int px = x + pixel.dx;
+            const int py = y + pixel.dy;
+            if (px >= 0 && py >= 0 && px < m_area.width() && py < m_area.height()) {
+                touch(px, py, py);
+                row(py)[px] = pixel.colour;
+            }
+        }
+    }
+
+    // The symbol at every row from `top` to `bottom` in column `x`, as a column of a line
+    // that visits them all leaves it.
+    struct Ribbon
+    {
+        int x;
+        int top;
+        int bottom;
+    };
+
+    // Ribbons of distinct columns, in order. A symbol of one colour paints each pixel column
+    // once: the stretches that the ribbons around it put there, joined.
+    void stampDown(const std::vector<Ribbon> &ribbons)
+    {
+        if (!m_stamp.inStrips || !m_stamp.oneColour) {
+            for (const Ribbon &ribbon : ribbons)
+                stampDown(ribbon.x, ribbon.top, ribbon.bottom);
+            return;
+        }
+        if (ribbons.empty() || m_stamp.strips.empty())
+            return;
+        const QRgb colour = m_stamp.strips.front().colour;
+        const int last = m_area.height() - 1;
+        std::vector<std::pair<int, int>> stretches;
+        std::size_t from = 0; // the first ribbon that may reach the pixel column
+        const int firstX = ribbons.front().x + m_stampLeft - m_area.left();
+        const int lastX = ribbons.back().x + m_stampRight - m_area.left();
+        for (int px = qMax(0, firstX); px <= qMin(m_area.width() - 1, lastX); ++px) {
+            while (from < ribbons.size() && ribbons[from].x - m_area.left() + m_stampRight < px)
+                ++from;
+            stretches.clear();
+            for (std::size_t r = from; r < ribbons.size(); ++r) {
+                const int x = ribbons[r].x - m_area.left();
+                if (x + m_stampLeft > px)
+                    break;
+                const Stamp::Strip *strip = m_stamp.stripAt(px - x);
+                if (!strip)
+                    continue;
+                stretches.emplace_back(ribbons[r].top - m_area.top() + strip->top,
+                                       ribbons[r].bottom - m_area.top() + strip->bottom);
+            }
+            std::sort(stretches.begin(), stretches.end());
+            for (std::size_t i = 0; i < stretches.size();) {
+                int top = stretches[i].first, bottom = stretches[i].second;
+                for (++i; i < stretches.size() && stretches[i].first <= bottom + 1; ++i)
+                    bottom = qMax(bottom, stretches[i].second);
+                top = qMax(0, top);
+                bottom = qMin(last, bottom);
+                if (top > bottom)
+                    continue;
+                touch(px, top, bottom);
+                QRgb *pixel = row(top) + px;
+                for (int py = top; py <= bottom; ++py, pixel += m_stride)
+                    *pixel = colour;
+            }
+        }
+    }
+
+    void stampDown(int x, int top, int bottom)
+    {
+        if (!m_stamp.inStrips) {
+            for (int y = top; y <= bottom; ++y)
+                stamp(x, y);
+            return;
+        }
+        x -= m_area.left();
+        top -= m_area.top();
+        bottom -= m_area.top();
+        const int last = m_area.height() - 1;
+        if (top + m_stampTop > last || bottom + m_stampBottom < 0)
+            return;
+        const int left = qMax(0, x + m_stampLeft);
+        const int right = qMin(m_area.width() - 1, x + m_stampRight);
+        if (left > right)
+            return;
+        touch(left, qMax(0, top + m_stampTop), qMin(last, bottom + m_stampBottom));
+        touch(right, qMax(0, top + m_stampTop), qMin(last, bottom + m_stampBottom));
+        for (const Stamp::Strip &strip : m_stamp.strips) {
+            const int px = x + strip.dx;
+            if (px < 0 || px >= m_area.width())
+                continue;
+            const int to = qMin(last, bottom + strip.bottom);
+            QRgb *pixel = row(qMax(0, top + strip.top)) + px;
+            for (int py = qMax(0, top + strip.top); py <= to; ++py, pixel += m_stride)
+                *pixel = strip.colour;
+        }
+    }
+
+    // Stretches of touched rows a few rows apart are drawn as one.
+    void drawOn(QPainter *painter) const
+    {
+        constexpr int Gap = 8;
+        const int height = m_area.height();
+        for (int y = 0; y < height && m_left <= m_right;) {
+            if (!m_touched[static_cast<std::size_t>(y)]) {
+                ++y;
+                continue;
+            }
+            int end = y + 1; // past the stretch
+            for (int next = end; next < height && next - end < Gap; ++next) {
+                if (m_touched[static_cast<std::size_t>(next)])
+                    end = next + 1;
+            }
+            const QRect part(m_left, y, m_right - m_left + 1, end - y);
+            painter->drawImage(part.topLeft() + m_area.topLeft(), m_picture, part);
+            y = end;
+        }
+    }
+
+private:
+    // Transparent wherever no StampedPicture is at work.
+    static QImage &cleanPicture(QSize size)
+    {
+        static QImage picture;
+        if (picture.width() < size.width() || picture.height() < size.height()) {
+            picture = QImage(size.expandedTo(picture.size()), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+
+    QRgb *row(int y) const { return reinterpret_cast<QRgb *>(m_bits) + y * m_stride; }
+
+    void touch(int px, int from, int to)
+    {
+        m_left = qMin(m_left, px);
+        m_right = qMax(m_right, px);
+        std::fill(m_touched.begin() + from, m_touched.begin() + to + 1, 1);
+    }
+
+    QRect m_area;
+    const Stamp &m_stamp;
+    QImage &m_picture;
+    uchar *m_bits;
+    qsizetype m_stride;          // in pixels
+    std::vector<char> m_touched; // by row of the area
+    // The symbol's extent around its centre.
+    int m_stampTop = 0;
+    int m_stampBottom = 0;
+    int m_stampLeft = 0;
+    int m_stampRight = 0;
+    int m_left = std::numeric_limits<int>::max();
+    int m_right = std::numeric_limits<int>::min();
+};
+
+} // namespace velmorant
