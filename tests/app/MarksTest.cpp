@@ -28,6 +28,7 @@
 #include "replay/KeptDay.h"
 #include "server/DayLogCache.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -74,6 +75,10 @@ std::shared_ptr<QString> answerFileDialog(const QString &path)
         timer->deleteLater();
         *proposed = dialog->selectedFiles().value(0);
         dialog->selectFile(path);
+        // Nothing picked in the dialog's views: a file picked there (the one proposed, once its
+        // folder has loaded) would win over the name given.
+        for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+            view->clearSelection();
         // QDialog's accept is public; the file dialog's own runs behind it.
         static_cast<QDialog *>(dialog)->accept();
     });
@@ -539,10 +544,12 @@ TEST_F(MarksTest, ExportWritesCsvThatACsvReaderReadsBackWithEveryNoteAndLogLine)
         u"표시 %1개를 내보냈습니다: %2"_s.arg(cases.size()).arg(QDir::toNativeSeparators(path)));
 
     // The next export proposes the folder written to last.
-    const std::shared_ptr<QString> again = answerFileDialog(out.filePath(u"again.csv"_s));
+    // Written to another folder, where no file of the dialog's own choosing can be picked.
+    QTemporaryDir elsewhere;
+    const std::shared_ptr<QString> again = answerFileDialog(elsewhere.filePath(u"again.csv"_s));
     marks().list().exportButton().click();
     EXPECT_EQ(QFileInfo(*again).absolutePath(), QFileInfo(path).absolutePath());
-    EXPECT_TRUE(QFileInfo::exists(out.filePath(u"again.csv"_s)));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(u"again.csv"_s)));
 }
 
 // Notes with line breaks (from a marks file written by hand, say) are quoted as CSV asks.

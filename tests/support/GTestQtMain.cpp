@@ -59,6 +59,11 @@ int main(int argc, char **argv)
         if (runtimeFolder->isValid())
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
     }
+    // Qt keeps its own per-user settings (the file dialog's history, say) in the configuration
+    // folder: the run's own, so no run reads what the user or an earlier run left there.
+    QTemporaryDir configFolder;
+    if (configFolder.isValid())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder.path()));
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CacheFolderPerTest);
