@@ -3,6 +3,7 @@
 #include "chart/BandLayout.h"
 #include "chart/BlendedDrawing.h"
 #include "chart/ChartStyle.h"
+#include "chart/LineColumns.h"
 #include "chart/PixelColumns.h"
 #include "chart/SymbolStamps.h"
 
@@ -361,6 +362,8 @@ protected:
         if (!byColumns(m_source, m_series, keyAxis, end - begin))
             return QCPGraph::draw(painter);
         const auto base = mDataContainer->constBegin();
+        const QRect area = clipRect();
+        StampedPicture picture(area, stamp());
         if (mLineStyle != lsNone && mPen.style() != Qt::NoPen) {
             const QVector<QCPGraphData> sampled = sampledLine(
                 *keyAxis, begin - base, end - base, [&](qsizetype i) { return (base + i)->key; },
@@ -369,14 +372,32 @@ protected:
                     return m_source.extremes(m_series, from, to);
                 });
             const QVector<QPointF> lines = dataToLines(sampled);
-            painter->setPen(mPen);
-            painter->setBrush(Qt::NoBrush);
-            drawLinePlot(painter, lines);
+            applyDefaultAntialiasingHint(painter);
+            if (sampled.size() < end - begin && linesByColumns(*painter)) {
+                // Several points a pixel: the line's stretch in each column goes into the
+                // picture under the symbols.
+                const int width = qMax(1, qRound(mPen.widthF()));
+                const std::vector<ColumnStretch> columns =
+                    LineColumns(lines, area.left(), area.width(), width);
+                const QRgb colour = mPen.color().rgba();
+                for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
+                    const ColumnStretch &stretch = columns[static_cast<std::size_t>(x)];
+                    if (stretch.empty())
+                        continue;
+                    for (int band = 0; band < width; ++band)
+                        picture.paintColumn(area.left() + x + band, stretch.top, stretch.bottom,
+                                            colour);
+                }
+            } else {
+                painter->setPen(mPen);
+                painter->setBrush(Qt::NoBrush);
+                drawLinePlot(painter, lines);
+            }
         }
-        const QRect area = clipRect();
-        if (mScatterStyle.isNone() || area.isEmpty())
+        if (mScatterStyle.isNone() || area.isEmpty()) {
+            picture.drawOn(painter);
             return;
-        StampedPicture picture(area, stamp());
+        }
         const auto columnOf = [&](qsizetype i) { return nearestColumn(*keyAxis, (base + i)->key); };
         const auto rowOf = [&](double value) { return qRound(valueAxis->coordToPixel(value)); };
         std::vector<StampedPicture::Ribbon> ribbons;
@@ -464,6 +485,15 @@ protected:
     }
 
 private:
+    // Whether the line can go into the picture pixel by pixel: drawn without antialiasing, in
+    // an opaque solid pen one or two pixels wide, on a painter that maps points to pixels.
+    bool linesByColumns(const QPainter &painter) const
+    {
+        return !painter.testRenderHint(QPainter::Antialiasing) &&
+               mPen.style() == Qt::SolidLine && mPen.color().alpha() == 255 &&
+               mPen.widthF() <= 2 && painter.transform().type() <= QTransform::TxTranslate;
+    }
+
     const Stamp &stamp() const
     {
         if (!m_stampMade) {

@@ -187,6 +187,21 @@ public:
         }
     }
 
+    // Rows `top` to `bottom` of pixel column `x` in `colour` (opaque), as a dense line leaves
+    // them; symbols stamped afterwards go over it.
+    void paintColumn(int x, int top, int bottom, QRgb colour)
+    {
+        x -= m_area.left();
+        top = qMax(0, top - m_area.top());
+        bottom = qMin(m_area.height() - 1, bottom - m_area.top());
+        if (x < 0 || x >= m_area.width() || top > bottom)
+            return;
+        touch(x, top, bottom);
+        QRgb *pixel = row(top) + x;
+        for (int py = top; py <= bottom; ++py, pixel += m_stride)
+            *pixel = colour;
+    }
+
     // Stretches of touched rows a few rows apart are drawn as one.
     void drawOn(QPainter *painter) const
     {
