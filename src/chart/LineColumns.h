@@ -20,8 +20,8 @@ struct ColumnStretch
 };
 
 // The stretch of the line through `points` (painter pixels, X never falling) in each of the
-// `count` columns from `left`. A pen `penWidth` pixels wide centres its columns on the line, as
-// the painter's wide lines do; rows are the pixel rows the line's Y falls in.
+// `count` columns from `left`, for a pen `penWidth` pixels wide, which covers that many
+// columns centred on the line, as the painter's wide lines do.
 inline std::vector<ColumnStretch> LineColumns(const QVector<QPointF> &points, int left, int count,
                                               int penWidth)
 {
@@ -33,12 +33,17 @@ inline std::vector<ColumnStretch> LineColumns(const QVector<QPointF> &points, in
             return;
         ColumnStretch &stretch = columns[static_cast<std::size_t>(column)];
         // Clamped far outside any picture, so that a point off in the distance does not
-        // overflow a row number.
-        const auto row = [](double y) {
-            return static_cast<int>(std::floor(std::clamp(y, -1e6, 1e6)));
-        };
-        stretch.top = qMin(stretch.top, row(qMin(y0, y1)));
-        stretch.bottom = qMax(stretch.bottom, row(qMax(y0, y1)));
+        // overflow a row number. A thin line takes the rows its Y falls in; a wide one the rows
+        // whose centres lie within half its width, its ends squared off as the pen's are.
+        const double top = std::clamp(qMin(y0, y1), -1e6, 1e6);
+        const double bottom = std::clamp(qMax(y0, y1), -1e6, 1e6);
+        const double half = penWidth / 2.0;
+        stretch.top = qMin(stretch.top, static_cast<int>(penWidth == 1
+                                                             ? std::floor(top)
+                                                             : std::ceil(top - half - 0.5)));
+        stretch.bottom = qMax(stretch.bottom, static_cast<int>(penWidth == 1
+                                                                   ? std::floor(bottom)
+                                                                   : std::floor(bottom + half - 0.5)));
     };
     for (qsizetype i = 1; i < points.size(); ++i) {
         QPointF from = points[i - 1];
