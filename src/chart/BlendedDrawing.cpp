@@ -39,4 +39,28 @@ void DrawBlended(QPainter &painter, const QRect &area, double opacity,
     painter.restore();
 }
 
+void DrawBlendedColumns(QPainter &painter, const QRect &area, double opacity, QRgb colour,
+                        const std::vector<ColumnFill> &columns)
+{
+    if (area.isEmpty() || columns.empty())
+        return;
+    QImage &picture = ScratchPicture(area.size());
+    const auto stride = picture.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    auto *const bits = reinterpret_cast<QRgb *>(picture.bits());
+    for (const ColumnFill &column : columns) {
+        const int x = column.x - area.left();
+        const int top = qMax(0, column.top - area.top());
+        const int bottom = qMin(area.height() - 1, column.bottom - area.top());
+        if (x < 0 || x >= area.width())
+            continue;
+        QRgb *pixel = bits + top * stride + x;
+        for (int y = top; y <= bottom; ++y, pixel += stride)
+            *pixel = colour;
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(area.topLeft(), picture, QRect(QPoint(), area.size()));
+    painter.restore();
+}
+
 } // namespace velmorant

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QRect>
+#include <QRgb>
 #include <functional>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -20,5 +22,19 @@ QImage &ScratchPicture(QSize size);
 // painter charges a great deal per see-through shape and little per picture.
 void DrawBlended(QPainter &painter, const QRect &area, double opacity,
                  const std::function<void(QPainter &shapes)> &paint);
+
+// One pixel column's stretch of rows, `top` to `bottom` inclusive, in the painter's pixels.
+struct ColumnFill
+{
+    int x;
+    int top;
+    int bottom;
+};
+
+// The same for stretches one pixel wide in one opaque `colour`, written straight into the
+// picture's pixels: a long series puts one in every column, and the painter's cost per
+// rectangle would outweigh the pixels. The painter must map points to pixels (no scaling).
+void DrawBlendedColumns(QPainter &painter, const QRect &area, double opacity, QRgb colour,
+                        const std::vector<ColumnFill> &columns);
 
 } // namespace velmorant

@@ -3,6 +3,7 @@
 #include "chart/BandLayout.h"
 #include "chart/BlendedDrawing.h"
 #include "chart/ChartStyle.h"
+#include "chart/LineColumns.h"
 #include "chart/PixelColumns.h"
 #include "chart/SymbolStamps.h"
 
@@ -208,11 +209,21 @@ protected:
         if (begin == end)
             return;
         QVector<QRectF> shapes;
+        // The same columns as the rows whose centres their rectangles hold, as the painter
+        // fills them.
+        std::vector<ColumnFill> columns;
         const auto column = [&](int x, double lowest, double highest) {
             const double top = valueAxis->coordToPixel(highest);
             const double bottom = valueAxis->coordToPixel(lowest);
             shapes.append(QRectF(x, qMin(top, bottom), 1, std::abs(bottom - top)));
+            const double upper = qBound(-1e6, qMin(top, bottom), 1e6);
+            const double lower = qBound(-1e6, qMax(top, bottom), 1e6);
+            columns.push_back({x, static_cast<int>(std::lround(upper)),
+                               static_cast<int>(std::lround(lower)) - 1});
         };
+        QColor opaque = brush().color();
+        const double opacity = opaque.alphaF();
+        opaque.setAlpha(255);
         if (stepPixels(*keyAxis) >= DenseStepPixels) {
             for (auto it = begin; it != end; ++it)
                 shapes.append(getBarRect(it->key, it->value));
@@ -249,9 +260,11 @@ protected:
             }
             flush();
         }
-        QColor opaque = brush().color();
-        const double opacity = opaque.alphaF();
-        opaque.setAlpha(255);
+        if (!columns.empty() && painter->transform().type() <= QTransform::TxTranslate &&
+            !painter->testRenderHint(QPainter::Antialiasing)) {
+            DrawBlendedColumns(*painter, clipRect(), opacity, opaque.rgba(), columns);
+            return;
+        }
         DrawBlended(*painter, clipRect(), opacity, [&](QPainter &shapesPainter) {
             shapesPainter.setPen(Qt::NoPen);
             shapesPainter.setBrush(opaque);
@@ -335,6 +348,32 @@ void drawSegments(QCPPainter *painter, const QVector<QPointF> &points)
     painter->drawLines(segments);
 }
 
+// Whether a line can go into a picture pixel by pixel: drawn without antialiasing, in an
+// opaque solid pen one or two pixels wide, on a painter that maps points to pixels.
+bool linesByColumns(const QPainter &painter, const QPen &pen)
+{
+    return !painter.testRenderHint(QPainter::Antialiasing) && pen.style() == Qt::SolidLine &&
+           pen.color().alpha() == 255 && pen.widthF() <= 2 &&
+           painter.transform().type() <= QTransform::TxTranslate;
+}
+
+// A dense line (its X never falling) into `picture` as its stretch of rows in each pixel
+// column, in the pen's colour and width.
+void paintLineColumns(StampedPicture &picture, const QRect &area, const QVector<QPointF> &lines,
+                      const QPen &pen)
+{
+    const int width = qMax(1, qRound(pen.widthF()));
+    const std::vector<ColumnStretch> columns = LineColumns(lines, area.left(), area.width(), width);
+    const QRgb colour = pen.color().rgba();
+    for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
+        const ColumnStretch &stretch = columns[static_cast<std::size_t>(x)];
+        if (stretch.empty())
+            continue;
+        for (int band = 0; band < width; ++band)
+            picture.paintColumn(area.left() + x + band, stretch.top, stretch.bottom, colour);
+    }
+}
+
 // A line or point series whose symbols are stamped, once per pixel, into a picture that
 // is then drawn in one go: a long stock puts many symbols on the same pixel, and this
 // painter charges a great deal for every small picture or shape drawn on its own. Where its
@@ -361,6 +400,8 @@ protected:
         if (!byColumns(m_source, m_series, keyAxis, end - begin))
             return QCPGraph::draw(painter);
         const auto base = mDataContainer->constBegin();
+        const QRect area = clipRect();
+        StampedPicture picture(area, stamp());
         if (mLineStyle != lsNone && mPen.style() != Qt::NoPen) {
             const QVector<QCPGraphData> sampled = sampledLine(
                 *keyAxis, begin - base, end - base, [&](qsizetype i) { return (base + i)->key; },
@@ -369,14 +410,21 @@ protected:
                     return m_source.extremes(m_series, from, to);
                 });
             const QVector<QPointF> lines = dataToLines(sampled);
-            painter->setPen(mPen);
-            painter->setBrush(Qt::NoBrush);
-            drawLinePlot(painter, lines);
+            applyDefaultAntialiasingHint(painter);
+            if (sampled.size() < end - begin && linesByColumns(*painter, mPen)) {
+                // Several points a pixel: the line's stretch in each column goes into the
+                // picture under the symbols.
+                paintLineColumns(picture, area, lines, mPen);
+            } else {
+                painter->setPen(mPen);
+                painter->setBrush(Qt::NoBrush);
+                drawLinePlot(painter, lines);
+            }
         }
-        const QRect area = clipRect();
-        if (mScatterStyle.isNone() || area.isEmpty())
+        if (mScatterStyle.isNone() || area.isEmpty()) {
+            picture.drawOn(painter);
             return;
-        StampedPicture picture(area, stamp());
+        }
         const auto columnOf = [&](qsizetype i) { return nearestColumn(*keyAxis, (base + i)->key); };
         const auto rowOf = [&](double value) { return qRound(valueAxis->coordToPixel(value)); };
         std::vector<StampedPicture::Ribbon> ribbons;
@@ -524,7 +572,8 @@ protected:
                            valueAxis->coordToPixel(point->value));
         };
         QVector<QPointF> shown;
-        if (last - first < 4 * denseWidth()) {
+        const bool reduced = last - first >= 4 * denseWidth();
+        if (!reduced) {
             for (qsizetype i = first; i < last; ++i)
                 shown.append(pixel(i));
         } else {
@@ -549,6 +598,13 @@ protected:
         // The line is drawn with the hint the curve's (empty) fill left, as QCPCurve::draw leaves
         // it for drawCurveLine.
         applyFillAntialiasingHint(painter);
+        if (reduced && linesByColumns(*painter, mPen)) {
+            static const Stamp noSymbol;
+            StampedPicture picture(clipRect(), noSymbol);
+            paintLineColumns(picture, clipRect(), shown, mPen);
+            picture.drawOn(painter);
+            return;
+        }
         painter->setPen(mPen);
         painter->setBrush(Qt::NoBrush);
         drawSegments(painter, shown);

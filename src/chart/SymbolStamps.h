@@ -54,7 +54,7 @@ struct Stamp
 // where the style takes it).
 Stamp StampOf(const QCPScatterStyle &style, const QPen &linePen);
 
-// Symbols stamped into a picture of the clip area, then drawn in one go: only the rows they
+// Symbols stamped into a picture of the clip area, then drawn in one go: only the tiles they
 // touched, which for a row of flags is a thin stripe of the band; the picture is left
 // transparent again for the next series.
 class StampedPicture
@@ -63,7 +63,9 @@ public:
     StampedPicture(const QRect &area, const Stamp &stamp)
         : m_area(area), m_stamp(stamp), m_picture(cleanPicture(area.size())),
           m_bits(m_picture.bits()), m_stride(m_picture.bytesPerLine() / sizeof(QRgb)),
-          m_touched(static_cast<std::size_t>(area.height()), 0)
+          m_tileColumns((area.width() + TileWidth - 1) / TileWidth),
+          m_tileRows((area.height() + TileHeight - 1) / TileHeight),
+          m_touched(static_cast<std::size_t>(qMax(0, m_tileColumns * m_tileRows)), 0)
     {
         for (const Stamp::Strip &strip : stamp.strips) {
             m_stampTop = qMin(m_stampTop, strip.top);
@@ -77,13 +79,11 @@ public:
 
     ~StampedPicture()
     {
-        if (m_left > m_right)
-            return;
-        const auto bytes = static_cast<std::size_t>(m_right - m_left + 1) * sizeof(QRgb);
-        for (int y = 0; y < m_area.height(); ++y) {
-            if (m_touched[static_cast<std::size_t>(y)])
-                std::memset(row(y) + m_left, 0, bytes);
-        }
+        forEachTouchedStretch([this](const QRect &part) {
+            const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memset(row(y) + part.left(), 0, bytes);
+        });
     }
 
     void stamp(int x, int y)
@@ -187,25 +187,27 @@ public:
         }
     }
 
-    // Stretches of touched rows a few rows apart are drawn as one.
+    // Rows `top` to `bottom` of pixel column `x` in `colour` (opaque), as a dense line leaves
+    // them; symbols stamped afterwards go over it.
+    void paintColumn(int x, int top, int bottom, QRgb colour)
+    {
+        x -= m_area.left();
+        top = qMax(0, top - m_area.top());
+        bottom = qMin(m_area.height() - 1, bottom - m_area.top());
+        if (x < 0 || x >= m_area.width() || top > bottom)
+            return;
+        touch(x, top, bottom);
+        QRgb *pixel = row(top) + x;
+        for (int py = top; py <= bottom; ++py, pixel += m_stride)
+            *pixel = colour;
+    }
+
+    // Only the tiles something was put in, a stretch of neighbouring ones at a time.
     void drawOn(QPainter *painter) const
     {
-        constexpr int Gap = 8;
-        const int height = m_area.height();
-        for (int y = 0; y < height && m_left <= m_right;) {
-            if (!m_touched[static_cast<std::size_t>(y)]) {
-                ++y;
-                continue;
-            }
-            int end = y + 1; // past the stretch
-            for (int next = end; next < height && next - end < Gap; ++next) {
-                if (m_touched[static_cast<std::size_t>(next)])
-                    end = next + 1;
-            }
-            const QRect part(m_left, y, m_right - m_left + 1, end - y);
+        forEachTouchedStretch([&](const QRect &part) {
             painter->drawImage(part.topLeft() + m_area.topLeft(), m_picture, part);
-            y = end;
-        }
+        });
     }
 
 private:
@@ -224,24 +226,52 @@ private:
 
     void touch(int px, int from, int to)
     {
-        m_left = qMin(m_left, px);
-        m_right = qMax(m_right, px);
-        std::fill(m_touched.begin() + from, m_touched.begin() + to + 1, 1);
+        uchar *tile = m_touched.data() + (from / TileHeight) * m_tileColumns + px / TileWidth;
+        for (int tileRow = from / TileHeight; tileRow <= to / TileHeight;
+             ++tileRow, tile += m_tileColumns)
+            *tile = 1;
     }
+
+    // Each row of tiles' runs of touched tiles, as parts of the picture.
+    template <class Call> void forEachTouchedStretch(Call call) const
+    {
+        for (int tileRow = 0; tileRow < m_tileRows; ++tileRow) {
+            const uchar *tiles = m_touched.data() + tileRow * m_tileColumns;
+            for (int column = 0; column < m_tileColumns;) {
+                if (!tiles[column]) {
+                    ++column;
+                    continue;
+                }
+                int end = column + 1;
+                while (end < m_tileColumns && tiles[end])
+                    ++end;
+                const QRect part = QRect(column * TileWidth, tileRow * TileHeight,
+                                         (end - column) * TileWidth, TileHeight)
+                                       .intersected(QRect(QPoint(), m_area.size()));
+                call(part);
+                column = end;
+            }
+        }
+    }
+
+    // What is cleared and drawn is counted in tiles: a sparse row of symbols costs the tiles
+    // around it, not the band.
+    static constexpr int TileWidth = 64;
+    static constexpr int TileHeight = 16;
 
     QRect m_area;
     const Stamp &m_stamp;
     QImage &m_picture;
     uchar *m_bits;
     qsizetype m_stride;          // in pixels
-    std::vector<char> m_touched; // by row of the area
+    int m_tileColumns;
+    int m_tileRows;
+    std::vector<uchar> m_touched; // by tile, row after row
     // The symbol's extent around its centre.
     int m_stampTop = 0;
     int m_stampBottom = 0;
     int m_stampLeft = 0;
     int m_stampRight = 0;
-    int m_left = std::numeric_limits<int>::max();
-    int m_right = std::numeric_limits<int>::min();
 };
 
 } // namespace velmorant
