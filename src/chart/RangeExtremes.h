@@ -89,6 +89,14 @@ public:
     // The extremes of the elements [first, last), which must lie within size().
     template <class LeafOf> Span over(qsizetype first, qsizetype last, LeafOf leaf) const
     {
+        if (last - first <= DirectReach) {
+            // A short range read straight through: neighbouring values come in whole cache
+            // lines, where the blocks' summaries lie elsewhere in memory.
+            Span span;
+            for (qsizetype i = first; i < last; ++i)
+                take(span, i, leaf(i));
+            return span;
+        }
         Span before; // what lies left of the part still open
         Span after;  // and right of it
         for (std::size_t level = 0; first < last; ++level) {
@@ -110,6 +118,7 @@ public:
 
 private:
     static constexpr qsizetype Fanout = 16;
+    static constexpr qsizetype DirectReach = 128;
 
     // Element (level 0) or block `index` of the level below `level` into `into`; `front`
     // when it lies before what `into` holds.

@@ -77,6 +77,10 @@ TEST(RangeExtremes, EveryRangeAgreesWithLookingAtEveryElement)
                 std::swap(first, last);
             expectSameSpan(extremes.over(first, last, leaf), everyElement(elements, first, last),
                            first, last);
+            // Short ranges too, as a pixel column of a long series holds, read either way.
+            const qsizetype shortLast = qMin(size, first + round % 300);
+            expectSameSpan(extremes.over(first, shortLast, leaf),
+                           everyElement(elements, first, shortLast), first, shortLast);
         }
         expectSameSpan(extremes.over(0, size, leaf), everyElement(elements, 0, size), 0, size);
     };
