@@ -263,7 +263,7 @@ private:
     const Stamp &m_stamp;
     QImage &m_picture;
     uchar *m_bits;
-    qsizetype m_stride;          // in pixels
+    qsizetype m_stride; // in pixels
     int m_tileColumns;
     int m_tileRows;
     std::vector<uchar> m_touched; // by tile, row after row
