@@ -1,7 +1,7 @@
 // Chart speed: appending one step to all 27 series; full drawings at growing lengths, a step
-// back and forward on a 100,000-line stock and opening the demo's largest stock, each drawn
-// step by step as the chart first drew and by pixel columns (side by side in a table at the
-// end); and a replayed 20,000-line stock into the real chart (drawing paced by the widget, the
+// back and forward on a 1,000-line and a 100,000-line stock and opening the demo's largest stock,
+// each drawn step by step as the chart first drew and by pixel columns (side by side in a table at
+// the end); and a replayed 20,000-line stock into the real chart (drawing paced by the widget, the
 // event loop pumped as the window pumps it) against the recording chart.
 #include "chart/ChartView.h"
 #include "daylog/DayLogText.h"
@@ -273,8 +273,8 @@ struct LongStock
     StockGrouping grouping;
 };
 
-// A step back and a step forward on a 100,000-line stock opened in the real chart, each with
-// the drawing the user then sees.
+// A step back and a step forward on a 1,000-line and a 100,000-line stock opened in the real
+// chart, each with the drawing the user then sees: a step should cost about the same on both.
 void BM_StepOnALongStock(benchmark::State &state)
 {
     GeneratorOptions options;
@@ -324,7 +324,7 @@ void BM_StepOnALongStock(benchmark::State &state)
     record("step forward, drawn," + at, drawingOf(state), forwardNs / runs / 1e6);
 }
 BENCHMARK(BM_StepOnALongStock)
-    ->ArgsProduct({{100000}, {0, 1}})
+    ->ArgsProduct({{1000, 100000}, {0, 1}})
     ->UseManualTime()
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);

@@ -38,12 +38,12 @@ inline std::vector<ColumnStretch> LineColumns(const QVector<QPointF> &points, in
         const double top = std::clamp(qMin(y0, y1), -1e6, 1e6);
         const double bottom = std::clamp(qMax(y0, y1), -1e6, 1e6);
         const double half = penWidth / 2.0;
-        stretch.top = qMin(stretch.top, static_cast<int>(penWidth == 1
-                                                             ? std::floor(top)
-                                                             : std::ceil(top - half - 0.5)));
-        stretch.bottom = qMax(stretch.bottom, static_cast<int>(penWidth == 1
-                                                                   ? std::floor(bottom)
-                                                                   : std::floor(bottom + half - 0.5)));
+        stretch.top =
+            qMin(stretch.top,
+                 static_cast<int>(penWidth == 1 ? std::floor(top) : std::ceil(top - half - 0.5)));
+        stretch.bottom =
+            qMax(stretch.bottom, static_cast<int>(penWidth == 1 ? std::floor(bottom)
+                                                                : std::floor(bottom + half - 0.5)));
     };
     for (qsizetype i = 1; i < points.size(); ++i) {
         QPointF from = points[i - 1];

@@ -67,6 +67,12 @@ public:
           m_tileRows((area.height() + TileHeight - 1) / TileHeight),
           m_touched(static_cast<std::size_t>(qMax(0, m_tileColumns * m_tileRows)), 0)
     {
+        for (const Stamp::Pixel &pixel : stamp.pixels) {
+            m_pixelsLeft = qMin(m_pixelsLeft, pixel.dx);
+            m_pixelsRight = qMax(m_pixelsRight, pixel.dx);
+            m_pixelsTop = qMin(m_pixelsTop, pixel.dy);
+            m_pixelsBottom = qMax(m_pixelsBottom, pixel.dy);
+        }
         for (const Stamp::Strip &strip : stamp.strips) {
             m_stampTop = qMin(m_stampTop, strip.top);
             m_stampBottom = qMax(m_stampBottom, strip.bottom);
@@ -90,6 +96,17 @@ public:
     {
         x -= m_area.left();
         y -= m_area.top();
+        if (m_pixelsRight - m_pixelsLeft < TileWidth && x + m_pixelsLeft >= 0 &&
+            y + m_pixelsTop >= 0 && x + m_pixelsRight < m_area.width() &&
+            y + m_pixelsBottom < m_area.height()) {
+            // Wholly inside, as nearly every symbol is: its left and right edges mark the tiles
+            // it touches, being narrower than a tile.
+            touch(x + m_pixelsLeft, y + m_pixelsTop, y + m_pixelsBottom);
+            touch(x + m_pixelsRight, y + m_pixelsTop, y + m_pixelsBottom);
+            for (const Stamp::Pixel &pixel : m_stamp.pixels)
+                row(y + pixel.dy)[x + pixel.dx] = pixel.colour;
+            return;
+        }
         for (const Stamp::Pixel &pixel : m_stamp.pixels) {
             const int px = x + pixel.dx;
             const int py = y + pixel.dy;
@@ -263,10 +280,15 @@ private:
     const Stamp &m_stamp;
     QImage &m_picture;
     uchar *m_bits;
-    qsizetype m_stride;          // in pixels
+    qsizetype m_stride; // in pixels
     int m_tileColumns;
     int m_tileRows;
     std::vector<uchar> m_touched; // by tile, row after row
+    // The extent of the symbol's pixels around its centre.
+    int m_pixelsLeft = 0;
+    int m_pixelsRight = 0;
+    int m_pixelsTop = 0;
+    int m_pixelsBottom = 0;
     // The symbol's extent around its centre.
     int m_stampTop = 0;
     int m_stampBottom = 0;
