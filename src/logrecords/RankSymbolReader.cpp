@@ -59,27 +59,71 @@ private:
     std::array<std::array<std::int8_t, 4>, 256> m_slots{};
 };
 
-constexpr std::array<char16_t, labels::RankKinds.size()> rankFirstCharacters()
+// The distinct first characters of the kind words, each with the kind words that start
+// with it (bit k: RankKinds[k]).
+struct RankFirstCharacter
 {
-    std::array<char16_t, labels::RankKinds.size()> first{};
-    for (std::size_t i = 0; i < first.size(); ++i)
-        first[i] = labels::RankKinds[i].word[0].unicode();
-    return first;
+    char16_t character = 0;
+    std::uint32_t kinds = 0;
+};
+
+constexpr std::size_t countRankFirstCharacters()
+{
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < labels::RankKinds.size(); ++k) {
+        bool seen = false;
+        for (std::size_t j = 0; j < k; ++j)
+            seen = seen || labels::RankKinds[j].word[0] == labels::RankKinds[k].word[0];
+        count += seen ? 0 : 1;
+    }
+    return count;
 }
 
-// Kind words by their first character; words sharing one ("배합", "배간") point to
-// the first of them, and the others follow it in the list.
-constexpr CharIndex RankFirst(rankFirstCharacters());
-// Every kind word starts with a Korean syllable.
-constexpr char16_t FirstHangul = u'가';
-static_assert(FirstHangul >= 0x8000, "found among the characters from U+8000 up");
-static_assert([] {
-    for (const labels::RankKind &kind : labels::RankKinds) {
-        if (kind.word[0].unicode() < FirstHangul)
-            return false;
+constexpr std::array<RankFirstCharacter, countRankFirstCharacters()> RankFirsts = [] {
+    std::array<RankFirstCharacter, countRankFirstCharacters()> firsts{};
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < labels::RankKinds.size(); ++k) {
+        const char16_t c = labels::RankKinds[k].word[0].unicode();
+        std::size_t at = 0;
+        while (at < count && firsts[at].character != c)
+            ++at;
+        if (at == count)
+            firsts[count++].character = c;
+        firsts[at].kinds |= std::uint32_t(1) << k;
     }
-    return true;
-}());
+    return firsts;
+}();
+static_assert(labels::RankKinds.size() <= 32, "one bit a kind word");
+static_assert(
+    [] {
+        for (const labels::RankKind &kind : labels::RankKinds) {
+            if (kind.word.size() != 2)
+                return false;
+        }
+        return true;
+    }(),
+    "every kind word is two characters");
+
+// The first characters by their low byte, which tells them apart: a character's kind words
+// are one look-up away.
+constexpr std::array<RankFirstCharacter, 256> RankFirstsByLowByte = [] {
+    std::array<RankFirstCharacter, 256> table{};
+    for (const RankFirstCharacter &first : RankFirsts) {
+        RankFirstCharacter &slot = table[first.character & 0xFF];
+        if (slot.kinds != 0)
+            throw "two first characters share a low byte";
+        slot = first;
+    }
+    return table;
+}();
+
+// The kind words that start with `c`, one bit each.
+constexpr std::uint32_t kindsStartingWith(char16_t c)
+{
+    const RankFirstCharacter &slot = RankFirstsByLowByte[c & 0xFF];
+    return slot.character == c ? slot.kinds : 0;
+}
+
 constexpr CharIndex Leads(labels::LeadSymbols);
 constexpr CharIndex Trails(labels::TrailSymbols);
 
@@ -102,29 +146,29 @@ void readRankKinds(const LabelPositions &found, LineValues &values)
     const char16_t *const units = window->utf16();
     const qsizetype last = window->size() - 1; // a word starts before the last character
     std::uint32_t held = 0;
+    // Only where a kind word's first character stands is its second compared.
     const auto wordAt = [&](qsizetype i) {
-        const char16_t c = units[i];
-        if (c < FirstHangul)
-            return;
-        const int first = RankFirst.indexOf(c);
-        if (first < 0)
-            return;
-        const char16_t next = units[i + 1];
-        for (std::size_t k = static_cast<std::size_t>(first); k < labels::RankKinds.size(); ++k) {
-            const QStringView word = labels::RankKinds[k].word;
-            if (word[0].unicode() == c && word[1].unicode() == next)
-                held |= 1u << k;
+        std::uint32_t kinds = kindsStartingWith(units[i]);
+        while (kinds != 0) {
+            const int k = std::countr_zero(kinds);
+            kinds &= kinds - 1;
+            if (labels::RankKinds[static_cast<std::size_t>(k)].word[1].unicode() == units[i + 1])
+                held |= std::uint32_t(1) << k;
         }
     };
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // Digits, blanks and signs are most of the window: only the characters from U+8000
-    // up, found eight at a time, are looked at.
+    // The first characters are few: they are found eight characters at a time, and the
+    // rest of the window (digits, blanks, the symbols and labels that follow) is passed over.
     for (; i + 8 <= last; i += 8) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-        const __m128i high = _mm_cmplt_epi16(block, _mm_setzero_si128());
+        __m128i firsts = _mm_setzero_si128();
+        for (const RankFirstCharacter &first : RankFirsts)
+            firsts = _mm_or_si128(
+                firsts,
+                _mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(first.character))));
         unsigned mask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(high, high))) & 0xFFu;
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(firsts, firsts))) & 0xFFu;
         while (mask != 0) {
             wordAt(i + std::countr_zero(mask));
             mask &= mask - 1;
@@ -170,10 +214,8 @@ void readCurrentSymbols(QStringView line, const LabelPositions &found, LineValue
     std::size_t size = 0;
     if (lead >= 0)
         label[size++] = labels::LeadSymbols[static_cast<std::size_t>(lead)];
-    for (std::size_t k = 0; k < labels::TrailSymbols.size(); ++k) {
-        if ((trails >> k) & 1u)
-            label[size++] = labels::TrailSymbols[k];
-    }
+    for (; trails != 0; trails &= trails - 1)
+        label[size++] = labels::TrailSymbols[static_cast<std::size_t>(std::countr_zero(trails))];
     CopyCharactersInPlace(values.simboljang,
                           QStringView(label.data(), static_cast<qsizetype>(size)));
 }

@@ -13,9 +13,10 @@ namespace {
 constexpr std::size_t BatchLines = 512;
 constexpr std::size_t BatchUnits = 256 * 1024;
 // How far ahead a line is loaded, and its place in the log's table of lines found,
-// while the current one is decoded.
-constexpr std::size_t LoadAhead = 4;
-constexpr std::size_t PlaceAhead = 8;
+// while the current one is decoded: a stock's lines lie far apart, and a few lines ahead
+// leave the loads of a line still waiting when its turn comes.
+constexpr std::size_t LoadAhead = 16;
+constexpr std::size_t PlaceAhead = 32;
 
 } // namespace
 

@@ -36,6 +36,13 @@ private:
     ReplayControl &m_control;
 };
 
+// The selected file name as the title rule of `line` writes it. Only a line that may rewrite
+// the title reads it, so the others do without asking.
+QString fileNameFor(const ScannedLine &line, ReplayControl &control)
+{
+    return line.mayRewriteTitle() ? control.selectedFileName() : QString();
+}
+
 } // namespace
 
 ReplayOutcome RunReplayLoop(const LogLinesView &lines, const StockGrouping &grouping, Chart &chart,
@@ -81,10 +88,10 @@ ReplayOutcome RunReplayLoop(const LogLinesView &lines, const StockGrouping &grou
             } else if (row == taken) {
                 const LinesAhead::Line &line = ahead.next();
                 ++taken;
-                stepper.readLine(line.scanned, control.selectedFileName());
+                stepper.readLine(line.scanned, fileNameFor(line.scanned, control));
             } else { // read again after the user stepped back
                 const ScannedLine line(lines.line(stock.lines[static_cast<std::size_t>(row)]));
-                stepper.readLine(line, control.selectedFileName());
+                stepper.readLine(line, fileNameFor(line, control));
             }
             if (stepper.shownSteps() > shownBefore)
                 control.stepPlotted(stepper.values());

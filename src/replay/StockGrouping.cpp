@@ -234,6 +234,10 @@ namespace {
 
 // Characters of a line's start that hold its first two tokens in any engine line.
 constexpr qsizetype HeadUnits = 32;
+// How many lines ahead a line is loaded while the pass reads one: lines lie one after the
+// other, but the pass reads only their starts, a few hundred bytes apart, which the
+// processor does not load ahead on its own.
+constexpr qsizetype LoadAhead = 8;
 
 enum class Tokens { Two, FewerThanTwo, Unsettled };
 
@@ -275,6 +279,7 @@ public:
     explicit ViewedLines(const LogLinesView &lines) : m_lines(lines) {}
     QStringView head(qsizetype index) const { return m_lines.lineHead(index, HeadUnits); }
     QStringView whole(qsizetype index) const { return m_lines.line(index); }
+    void prefetch(qsizetype index) const { m_lines.prefetch(index); }
 
 private:
     const LogLinesView &m_lines;
@@ -296,6 +301,7 @@ public:
         char16_t *const out = room(index);
         return QStringView(out, m_lines.decodeLineInto(index, out) - out);
     }
+    void prefetch(qsizetype index) const { m_lines.prefetch(index); }
 
 private:
     char16_t *room(qsizetype index)
@@ -362,6 +368,8 @@ void GroupLinesInto(Lines &lines, qsizetype from, qsizetype to, Inputs &inputs, 
     TimeText lastTime; // the last time read (no time text is empty), and its second
     int lastSecond = 0;
     for (qsizetype index = from; index < to; ++index) {
+        if (index + LoadAhead < to)
+            lines.prefetch(index + LoadAhead);
         inputs.pump();
         const FilterEntries &filter = inputs.filter();
 

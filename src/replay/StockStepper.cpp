@@ -195,11 +195,15 @@ StockStepper::LineRead StockStepper::read(const ScannedLine &line, qsizetype lin
     const qsizetype candles = m_chart.pointCount(Series::Series13);
     LineRead result;
     try {
-        const QString before = m_title;
-        ReadLine(line, fileName, m_title, m_values, m_format);
-        if (m_title != before) {
-            m_chart.setTitleText(m_title);
-            result.titleChanged = true;
+        if (line.mayRewriteTitle()) {
+            const QString before = m_title;
+            ReadLine(line, fileName, m_title, m_values, m_format);
+            if (m_title != before) {
+                m_chart.setTitleText(m_title);
+                result.titleChanged = true;
+            }
+        } else {
+            ReadLine(line, fileName, m_title, m_values, m_format);
         }
         if (m_stepChart)
             PlotLine(m_values, *m_stepChart, m_format);

@@ -148,6 +148,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Ang10", 11.2f}, {"Ang11", 11.0f}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Each kind word wherever it stands in the rank window, among near misses: first characters
+// of kind words followed by other second ones, and second ones without their first.
+TEST(RankSymbolReaderTest, FindsEachKindWordAtEveryPlaceInTheWindow)
+{
+    struct Kind
+    {
+        QString word;
+        std::string flag;
+        float level;
+    };
+    const Kind kinds[] = {{u"배합"_s, "baehap", 15.5f},   {u"실합"_s, "silhap", 15.0f},
+                          {u"호율"_s, "HoSRatio", 14.5f}, {u"호갯"_s, "HoGetRatio", 14.0f},
+                          {u"썅승"_s, "amtRatio", 13.5f}, {u"저항"_s, "Ang5", 13.0f},
+                          {u"프금"_s, "Ang3", 12.2f},     {u"배간"_s, "Ang1", 11.5f},
+                          {u"거래"_s, "Ang6", 9.5f},      {u"주상"_s, "Ang9", 16.0f}};
+    const QString nearMisses = u"배x호합실율x갯프x거주"_s;
+    for (const Kind &kind : kinds) {
+        for (qsizetype offset = 0; offset < 20; ++offset) {
+            const QString line = u"a 순위:"_s + nearMisses.left(offset % 6) +
+                                 QString(offset, u'.') + kind.word + nearMisses;
+            LineValues v;
+            readLine(line, v);
+            EXPECT_EQ(flagsOf(v), flagsWith({{kind.flag, kind.level}})) << line.toStdString();
+        }
+    }
+}
+
 struct SymbolCase
 {
     const char *name;
