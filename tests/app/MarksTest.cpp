@@ -74,6 +74,10 @@ std::shared_ptr<QString> answerFileDialog(const QString &path)
         timer->stop();
         timer->deleteLater();
         *proposed = dialog->selectedFiles().value(0);
+        // The dialog leaves the name box as it is while the box has the keyboard, which it
+        // gets once the dialog is active: taken from it first, the name given always lands.
+        if (QWidget *focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectFile(path);
         // Nothing picked in the dialog's views: a file picked there (the one proposed, once its
         // folder has loaded) would win over the name given.
