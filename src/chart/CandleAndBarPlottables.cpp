@@ -52,12 +52,8 @@ protected:
         };
         if (m_source.drawsByColumns() && !keyAxis->rangeReversed()) {
             const auto base = mDataContainer->constBegin();
-            const auto columnOf = [&](qsizetype i) {
-                return floorColumn(*keyAxis, (base + i)->key);
-            };
             for (const ColumnRun &run :
-                 ColumnRuns(begin - base, end - base, columnOf,
-                            keyEndGuess(*mDataContainer, *keyAxis, 1, begin - base, end - base))) {
+                 FloorColumnRuns(*mDataContainer, *keyAxis, begin - base, end - base)) {
                 const RangeExtremes::Span span =
                     m_source.extremes(Series::Series13, run.first, run.last);
                 add(run.column, (base + run.first)->open, (base + run.last - 1)->close, span.low,
@@ -138,12 +134,8 @@ protected:
         } else if (m_source.drawsByColumns() && m_source.keysAscending(m_series) &&
                    !keyAxis->rangeReversed()) {
             const auto base = mDataContainer->constBegin();
-            const auto columnOf = [&](qsizetype i) {
-                return floorColumn(*keyAxis, (base + i)->key);
-            };
             for (const ColumnRun &run :
-                 ColumnRuns(begin - base, end - base, columnOf,
-                            keyEndGuess(*mDataContainer, *keyAxis, 1, begin - base, end - base))) {
+                 FloorColumnRuns(*mDataContainer, *keyAxis, begin - base, end - base)) {
                 const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
                 column(run.column, qMin(baseValue(), span.low), qMax(baseValue(), span.high));
             }

@@ -299,12 +299,7 @@ protected:
                 shown.append(pixel(i));
         } else {
             // As drawCurveLine below reduces the runs, with the extremes of each found at once.
-            const auto columnOf = [&](qsizetype i) {
-                return floorColumn(*keyAxis, (base + i)->key);
-            };
-            for (const ColumnRun &run :
-                 ColumnRuns(first, last, columnOf,
-                            keyEndGuess(*mDataContainer, *keyAxis, 1, first, last))) {
+            for (const ColumnRun &run : FloorColumnRuns(*mDataContainer, *keyAxis, first, last)) {
                 const RangeExtremes::Span span = m_source.extremes(m_series, run.first, run.last);
                 // Highest value: topmost pixel, and the other way round.
                 const qsizetype top = span.hasHigh() ? span.highAt : run.first;

@@ -3,8 +3,11 @@
 // the axis, so that QCustomPlot's header stays with the chart's sources.
 #pragma once
 
+#include "chart/PixelColumns.h"
+
 #include <QtGlobal>
 #include <cmath>
+#include <vector>
 
 namespace velmorant {
 
@@ -41,6 +44,18 @@ auto keyEndGuess(const Data &data, const Axis &axis, double edge, qsizetype firs
     return [guess, &axis, edge](qsizetype, int column) {
         return guess(axis.pixelToCoord(column + edge));
     };
+}
+
+// The runs of the points [first, last) of `data` (keys that only grow, on an axis that is not
+// reversed) by the pixel column their keys floor to.
+template <class Data, class Axis>
+std::vector<ColumnRun> FloorColumnRuns(const Data &data, const Axis &axis, qsizetype first,
+                                       qsizetype last)
+{
+    const auto base = data.constBegin();
+    return ColumnRuns(
+        first, last, [&](qsizetype i) { return floorColumn(axis, (base + i)->key); },
+        keyEndGuess(data, axis, 1, first, last));
 }
 
 } // namespace velmorant
