@@ -113,13 +113,18 @@ protected:
         if (begin == end)
             return;
         QVector<QRectF> shapes;
-        // The same columns as the rows whose centres their rectangles hold, as the painter
-        // fills them.
+        // A column goes straight into pixels where the painter maps points to pixels: the rows
+        // whose centres its rectangle holds, as the painter fills it.
+        const bool intoPixels = painter->transform().type() <= QTransform::TxTranslate &&
+                                !painter->testRenderHint(QPainter::Antialiasing);
         std::vector<ColumnFill> columns;
         const auto column = [&](int x, double lowest, double highest) {
             const double top = valueAxis->coordToPixel(highest);
             const double bottom = valueAxis->coordToPixel(lowest);
-            shapes.append(QRectF(x, qMin(top, bottom), 1, std::abs(bottom - top)));
+            if (!intoPixels) {
+                shapes.append(QRectF(x, qMin(top, bottom), 1, std::abs(bottom - top)));
+                return;
+            }
             const double upper = qBound(-1e6, qMin(top, bottom), 1e6);
             const double lower = qBound(-1e6, qMax(top, bottom), 1e6);
             columns.push_back({x, static_cast<int>(std::lround(upper)),
@@ -160,8 +165,7 @@ protected:
             }
             flush();
         }
-        if (!columns.empty() && painter->transform().type() <= QTransform::TxTranslate &&
-            !painter->testRenderHint(QPainter::Antialiasing)) {
+        if (!columns.empty()) {
             DrawBlendedColumns(*painter, clipRect(), opacity, opaque.rgba(), columns);
             return;
         }
