@@ -32,4 +32,9 @@ void ReadLine(const ScannedLine &line, QStringView fileName, QString &chartTitle
         ReadRankAndSymbolFieldsAtLabels(line.text(), line.m_labels, values, format);
 }
 
+bool ScannedLine::mayRewriteTitle() const
+{
+    return TitleRulesMayApply(m_labels);
+}
+
 } // namespace velmorant

@@ -40,11 +40,7 @@ public:
     QStringView text() const { return m_labels.line(); }
     // Whether reading the line may rewrite the chart title: only a line with one of the two
     // marker words does, so the title and the file name are left alone for every other.
-    bool mayRewriteTitle() const
-    {
-        return m_labels.holds(LineLabel::TickAmountMarker) ||
-               m_labels.holds(LineLabel::RunningCountMarker);
-    }
+    bool mayRewriteTitle() const;
     const LabelPositions &labels() const { return m_labels; }
     bool rankAndSymbolFieldsRead() const { return m_rankAndSymbolsRead; }
     bool valueFieldsRead() const { return m_valuesRead; }

@@ -77,6 +77,12 @@ void SetTimeTexts(const TimeTexts &texts, LineValues &values)
     std::copy(values.ss.cbegin(), values.ss.cend(), out);
 }
 
+// Beside the rules whose markers it names.
+bool TitleRulesMayApply(const LabelPositions &found)
+{
+    return found.holds(LineLabel::TickAmountMarker) || found.holds(LineLabel::RunningCountMarker);
+}
+
 void ApplyTitleRules(QStringView line, const LabelPositions &found, QStringView fileName,
                      QString &chartTitle)
 {

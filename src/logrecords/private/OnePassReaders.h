@@ -35,6 +35,8 @@ void SetTimeTexts(const TimeTexts &texts, LineValues &values);
 // Rewrites `chartTitle` when the line carries "초봉체결금" or "누적카운트".
 void ApplyTitleRules(QStringView line, const LabelPositions &found, QStringView fileName,
                      QString &chartTitle);
+// Whether the title rules may rewrite the title for a line with these labels.
+bool TitleRulesMayApply(const LabelPositions &found);
 // Reads the fields after the title rules into `values`, whose fields start at 0.
 void ReadNumericValueFields(const LabelPositions &found, LineValues &values,
                             const NumberFormat &format);
