@@ -104,24 +104,19 @@ static_assert(
     }(),
     "every kind word is two characters");
 
-// The first characters by their low byte, which tells them apart: a character's kind words
-// are one look-up away.
-constexpr std::array<RankFirstCharacter, 256> RankFirstsByLowByte = [] {
-    std::array<RankFirstCharacter, 256> table{};
-    for (const RankFirstCharacter &first : RankFirsts) {
-        RankFirstCharacter &slot = table[first.character & 0xFF];
-        if (slot.kinds != 0)
-            throw "two first characters share a low byte";
-        slot = first;
-    }
-    return table;
+// Which of the first characters a character is.
+constexpr CharIndex RankFirstIndex = [] {
+    std::array<char16_t, RankFirsts.size()> characters{};
+    for (std::size_t i = 0; i < RankFirsts.size(); ++i)
+        characters[i] = RankFirsts[i].character;
+    return CharIndex(characters);
 }();
 
 // The kind words that start with `c`, one bit each.
 constexpr std::uint32_t kindsStartingWith(char16_t c)
 {
-    const RankFirstCharacter &slot = RankFirstsByLowByte[c & 0xFF];
-    return slot.character == c ? slot.kinds : 0;
+    const int first = RankFirstIndex.indexOf(c);
+    return first < 0 ? 0 : RankFirsts[static_cast<std::size_t>(first)].kinds;
 }
 
 constexpr CharIndex Leads(labels::LeadSymbols);
